@@ -1,0 +1,31 @@
+#include "game.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace dusk {
+
+Game::Game(const Services& s)
+    : dialogs(s.dialogs), random(s.random), sound(s.sound), programFolder(s.programFolder), headless(s.headless)
+{
+    QObject::connect(&screens, &ScreenRegistry::noScreensLeft, [this] { endProgram(); });
+}
+
+void Game::endProgram()
+{
+    if (ended_) return;
+    ended_ = true;
+    screens.closeAll();
+    if (onEnd_) onEnd_();
+}
+
+QString Game::characterFolder() const
+{
+    if (QFileInfo(programFolder).isWritable()) return programFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("Duskwander"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace dusk

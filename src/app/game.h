@@ -1,0 +1,59 @@
+#pragma once
+// The one Game: the shared state of the character, the trip, the monster and the fight, and the
+// services every screen uses. Screens get it by reference; nothing else is global.
+#include "../core/state.h"
+#include "../media/musicservice.h"
+#include "../media/pictures.h"
+#include "../platform/screen.h"
+#include <QString>
+#include <functional>
+
+namespace dusk {
+
+class Dialogs;
+class GameRandom;
+class SoundOutput;
+
+struct Services {
+    Dialogs& dialogs;
+    GameRandom& random;
+    SoundOutput& sound;
+    QString programFolder;      // where the game's sound folder is
+    bool headless = false;      // timers never run by the clock (script mode and tests)
+};
+
+class Game {
+public:
+    explicit Game(const Services& services);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Character pc;
+    TravelState travel;
+    MonsterState mon;
+    FightState fight;
+
+    Dialogs& dialogs;
+    GameRandom& random;
+    MusicService sound;
+    PictureCatalogue pictures;
+    ScreenRegistry screens;
+    const QString programFolder;
+    const bool headless;
+
+    // Ends the program at once: every screen closes and no further handler runs. A handler that
+    // calls it returns straight away.
+    void endProgram();
+    bool ended() const { return ended_; }
+    void onEnd(std::function<void()> callback) { onEnd_ = std::move(callback); }
+
+    // Where the file dialogs open: the program's folder, or, when the game is installed where the
+    // player cannot write, a Duskwander folder among the player's documents.
+    QString characterFolder() const;
+
+private:
+    bool ended_ = false;
+    std::function<void()> onEnd_;
+};
+
+} // namespace dusk

@@ -1,0 +1,56 @@
+#include "look.h"
+#include "../media/pictures.h"
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QPalette>
+#include <QStyleFactory>
+
+static void initResources()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace dusk {
+
+void setUpLook(QApplication& app)
+{
+    initResources();
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    const QColor face(0xd4, 0xd0, 0xc8);
+    p.setColor(QPalette::Window, face);
+    p.setColor(QPalette::Button, face);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, face.lighter(108));
+    p.setColor(QPalette::Highlight, QColor(0x0a, 0x24, 0x6a));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, face.lighter(110));
+    p.setColor(QPalette::Mid, face.darker(130));
+    p.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Shadow, QColor(0x40, 0x40, 0x40));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    app.setPalette(p);
+
+    // the screens name the fonts of their time; these have the same metrics
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Old English Text MT"), QStringLiteral("Liberation Serif"));
+    QFont base(QStringLiteral("MS Sans Serif"));
+    base.setPixelSize(13);
+    app.setFont(base);
+
+    app.setWindowIcon(QIcon(PictureCatalogue::windowIcon()));
+    app.setApplicationName(QStringLiteral("Duskwander"));
+    app.setApplicationVersion(QStringLiteral("1.5.1"));
+    app.setQuitOnLastWindowClosed(false); // the game ends when its last screen closes, not a dialog
+}
+
+} // namespace dusk

@@ -1,0 +1,22 @@
+#pragma once
+// The game's state variables by their game names, for the script mode's get and set.
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace dusk {
+
+class Game;
+
+struct StateVar {
+    QString name;
+    std::function<QString()> get;             // numbers plain, texts quoted, empty cells empty
+    std::function<bool(const QString&)> set;  // false when the value does not fit the variable
+};
+
+std::vector<StateVar> stateVars(Game& game);
+
+// A text as the script mode prints it: quoted, with \r, \n, \" and \\ escaped.
+QString quoted(const QString& text);
+
+} // namespace dusk

@@ -1,0 +1,45 @@
+#pragma once
+// The pictures the game carries: bitmaps looked up by name without regard to case (or, for the
+// class portraits, by number), icons by name, and the pictures that belong to one screen. Each is
+// an SVG compiled into the program, read the first time it is shown.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QImage;
+class QSize;
+class QSvgRenderer;
+
+namespace dusk {
+
+class PictureCatalogue {
+public:
+    // The resource behind a bitmap name ("goblin1", "GOBLIN1", "101"), or nothing.
+    static std::optional<QString> bitmap(const QString& name);
+    // The resource behind an icon name ("ring2"), or nothing.
+    static std::optional<QString> icon(const QString& name);
+    // A picture of one screen: "title" (start screen), "merchant" (merchant dialog).
+    static std::optional<QString> screenPicture(const QString& name);
+    // Any of the three kinds, bitmaps first.
+    static std::optional<QString> any(const QString& name);
+
+    static const QStringList& bitmapNames();
+    static const QStringList& iconNames();
+    static const QStringList& screenPictureNames();
+    static QString windowIcon();
+
+    // The drawing of a resource, loaded once and shared.
+    std::shared_ptr<QSvgRenderer> renderer(const QString& resource);
+
+    // Draws a picture as the game does, stretched into a box of the given size.
+    QImage draw(const QString& resource, const QSize& size);
+    // A contact sheet of every picture, each at its own size with its name under it.
+    QImage contactSheet();
+
+private:
+    QHash<QString, std::shared_ptr<QSvgRenderer>> loaded_;
+};
+
+} // namespace dusk

@@ -1,0 +1,165 @@
+#include "screen.h"
+#include "picturebox.h"
+#include "clicklabel.h"
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <cstdio>
+
+namespace dusk {
+
+namespace {
+
+// Fonts are given as "family,size[,bold][,italic]" in the forms, sizes in points at 96 dots per
+// inch, so they keep their proportion to the pixel-placed controls on any display.
+void applyClassicFont(QWidget* w)
+{
+    const QVariant spec = w->property("classicFont");
+    if (!spec.isValid()) return;
+    const QStringList parts = spec.toString().split(QLatin1Char(','));
+    QFont font(parts.value(0).trimmed());
+    font.setPixelSize(qRound(parts.value(1).toDouble() * 96.0 / 72.0));
+    font.setBold(parts.contains(QStringLiteral("bold")));
+    font.setItalic(parts.contains(QStringLiteral("italic")));
+    w->setFont(font);
+}
+
+} // namespace
+
+Screen::Screen(ScreenRegistry& registry, const QString& form, QWidget* parent)
+    : QWidget(parent, Qt::Window), screens_(registry)
+{
+    setObjectName(form);
+}
+
+void Screen::prepareControls()
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    applyClassicFont(this);
+    const auto children = findChildren<QWidget*>();
+    for (QWidget* w : children) applyClassicFont(w);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        auto* clickable = qobject_cast<ClickLabel*>(label);
+        if (!clickable || !clickable->hasClickHandler()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    for (PictureBox* picture : findChildren<PictureBox*>())
+        if (!picture->hasClickHandler()) picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* w : children)
+        if (qobject_cast<QAbstractButton*>(w)) w->raise(); // buttons lie above every picture and label
+}
+
+void Screen::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    screens_.closed(this);
+}
+
+void Screen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) screens_.raised(this);
+    QWidget::changeEvent(event);
+}
+
+void ScreenRegistry::define(const QString& form, Factory factory) { factories_.insert(form, std::move(factory)); }
+
+Screen* ScreenRegistry::find(const QString& form) const
+{
+    for (const auto& s : open_)
+        if (s && s->formName() == form) return s;
+    return nullptr;
+}
+
+Screen* ScreenRegistry::show(const QString& form, bool modal)
+{
+    if (Screen* open = find(form)) {
+        open->raise();
+        open->activateWindow();
+        raised(open);
+        return open;
+    }
+    const auto factory = factories_.constFind(form);
+    if (factory == factories_.constEnd()) {
+        std::fprintf(stderr, "duskwander: the screen %s is not part of this game yet\n", qPrintable(form));
+        return nullptr;
+    }
+    Screen* screen = (*factory)();
+    open_.append(screen);
+    if (modal) {
+        screen->setWindowModality(Qt::ApplicationModal);
+        modal_.append(screen);
+    }
+    screen->load();
+    if (!open_.contains(screen)) return nullptr; // its load closed it again
+    if (screen->centred())
+        if (QScreen* display = QGuiApplication::primaryScreen())
+            screen->move(display->availableGeometry().center() - screen->rect().center());
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+    return screen;
+}
+
+void ScreenRegistry::close(const QString& form)
+{
+    if (Screen* screen = find(form)) screen->close();
+}
+
+void ScreenRegistry::closeAll()
+{
+    closingAll_ = true;
+    for (const auto& s : QList<QPointer<Screen>>(open_))
+        if (s) s->close();
+    closingAll_ = false;
+}
+
+bool ScreenRegistry::isModal(const Screen* screen) const { return modal_.contains(screen); }
+
+QList<Screen*> ScreenRegistry::openScreens() const
+{
+    QList<Screen*> out;
+    for (auto it = open_.crbegin(); it != open_.crend(); ++it)
+        if (*it) out.append(*it);
+    return out;
+}
+
+bool ScreenRegistry::blockedByModal(const Screen* screen) const
+{
+    const qsizetype mine = open_.indexOf(const_cast<Screen*>(screen));
+    for (qsizetype k = open_.size() - 1; k > mine; --k)
+        if (modal_.contains(open_[k].data())) return true;
+    return false;
+}
+
+void ScreenRegistry::closed(Screen* screen)
+{
+    const qsizetype at = open_.indexOf(screen);
+    if (at < 0) return;
+    open_.removeAt(at);
+    modal_.removeAll(screen);
+    screen->hide();
+    screen->deleteLater();
+    if (open_.isEmpty() && !closingAll_ && !checkPending_) {
+        checkPending_ = true;
+        QMetaObject::invokeMethod(this, &ScreenRegistry::checkScreensLeft, Qt::QueuedConnection);
+    }
+}
+
+void ScreenRegistry::raised(Screen* screen)
+{
+    const qsizetype at = open_.indexOf(screen);
+    if (at >= 0 && at != open_.size() - 1) open_.move(at, open_.size() - 1);
+}
+
+void ScreenRegistry::checkScreensLeft()
+{
+    checkPending_ = false;
+    if (open_.isEmpty()) emit noScreensLeft();
+}
+
+} // namespace dusk

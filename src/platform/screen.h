@@ -1,0 +1,78 @@
+#pragma once
+// Screens: fixed-size windows made from Designer forms, loaded afresh at each showing and
+// unloaded when closed, and the registry that shows, raises and closes them by name.
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace dusk {
+
+class ScreenRegistry;
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    Screen(ScreenRegistry& registry, const QString& form, QWidget* parent = nullptr);
+
+    QString formName() const { return objectName(); }
+    // The screen's load handler: runs once at each showing, before the screen appears.
+    virtual void load() {}
+    // Whether the screen opens centred (most do).
+    virtual bool centred() const { return true; }
+
+protected:
+    // Call after setupUi and after connecting the handlers: sets the fixed size, the classic
+    // fonts, plain-text labels, and lets clicks pass through labels and pictures that have no
+    // click handler, with the buttons above them all.
+    void prepareControls();
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    ScreenRegistry& screens_;
+};
+
+class ScreenRegistry : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<Screen*()>;
+
+    void define(const QString& form, Factory factory);
+
+    // Loads and shows the screen, or only raises it when it is already open. A modal screen
+    // blocks the others until it closes; the call returns at once either way.
+    Screen* show(const QString& form, bool modal = false);
+    // Closes (unloads) the screen; harmless when it is not open.
+    void close(const QString& form);
+    // Closes every screen without running anything more: the end of the program.
+    void closeAll();
+
+    Screen* find(const QString& form) const;
+    bool isOpen(const QString& form) const { return find(form) != nullptr; }
+    bool isModal(const Screen* screen) const;
+    // The open screens, topmost first.
+    QList<Screen*> openScreens() const;
+    // True when a modal screen other than this one (and opened after it) is open.
+    bool blockedByModal(const Screen* screen) const;
+
+signals:
+    // Emitted once the handler that closed the last open screen has finished.
+    void noScreensLeft();
+
+private:
+    friend class Screen;
+    void closed(Screen* screen);
+    void raised(Screen* screen);
+    void checkScreensLeft();
+
+    QMap<QString, Factory> factories_;
+    QList<QPointer<Screen>> open_; // bottom first
+    QList<const Screen*> modal_;
+    bool checkPending_ = false;
+    bool closingAll_ = false;
+};
+
+} // namespace dusk

@@ -1,0 +1,59 @@
+#include "characterfile.h"
+#include "../app/game.h"
+#include "../core/savefile.h"
+#include "../platform/dialogs.h"
+#include <QDir>
+
+namespace dusk {
+
+namespace {
+
+FileDialogSettings characterDialog(const Game& game, bool save)
+{
+    FileDialogSettings s;
+    s.save = save;
+    s.folder = game.characterFolder();
+    s.fileName = QStringLiteral("*.rpg");
+    s.filter = QStringLiteral("*.rpg");
+    if (save) {
+        s.defaultExtension = QStringLiteral("rpg");
+        s.confirmOverwrite = true;
+    }
+    return s;
+}
+
+} // namespace
+
+void saveCharacter(Game& game, QWidget* parent)
+{
+    const QString path = game.dialogs.fileDialog(parent, characterDialog(game, true));
+    if (path.isEmpty()) return;
+    const QString problem = writeFileAtomically(path, writeSave(game.pc, game.travel.tier));
+    if (problem.isEmpty()) return;
+    game.dialogs.messageBox(parent,
+                            QStringLiteral("Your Character was Not Saved!\r\n%1\r\n%2")
+                                .arg(QDir::toNativeSeparators(path), problem),
+                            QStringLiteral("Save Character"), MsgButtons::Ok);
+}
+
+bool loadCharacter(Game& game, QWidget* parent)
+{
+    game.pc.prayed = kFalse;
+    game.pc.inrealm = kFalse;
+    const QString path = game.dialogs.fileDialog(parent, characterDialog(game, false));
+    if (path.isEmpty()) return false;
+    QByteArray bytes;
+    QString problem = readWholeFile(path, bytes);
+    if (problem.isEmpty()) {
+        const LoadResult result = readSave(bytes, game.pc, game.travel.tier);
+        if (result.ok) return true;
+        problem = QStringLiteral("Line %1: %2.").arg(result.line).arg(result.reason);
+    }
+    game.dialogs.messageBox(parent,
+                            QStringLiteral("This Character could Not be Loaded!\r\n%1\r\n%2")
+                                .arg(QDir::toNativeSeparators(path), problem),
+                            QStringLiteral("Load Character"), MsgButtons::Ok);
+    return false;
+}
+
+} // namespace dusk

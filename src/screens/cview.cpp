@@ -1,0 +1,186 @@
+#include "cview.h"
+#include "characterfile.h"
+#include "../app/game.h"
+#include "../core/classrules.h"
+#include "../platform/dialogs.h"
+
+namespace dusk {
+
+CView::CView(Game& game) : Screen(game.screens, QStringLiteral("Cview")), game_(game)
+{
+    ui.setupUi(this);
+    connect(ui.Command4, &QPushButton::clicked, this, &CView::ExitViewStats);
+    connect(ui.Command3, &QPushButton::clicked, this, &CView::EnterTheRealm);
+    connect(ui.Exit, &QPushButton::clicked, this, &CView::QuitGame);
+    connect(ui.SaveChar, &QPushButton::clicked, this, &CView::SaveChar);
+    connect(ui.LoadChar, &QPushButton::clicked, this, &CView::LoadChar);
+    connect(ui.Ring1, &PictureBox::clicked, this, &CView::RingOfRegeneration);
+    connect(ui.Amulet, &PictureBox::clicked, this, &CView::AmuletOfAttributes);
+    connect(ui.Ring2, &PictureBox::clicked, this, &CView::RingOfReturn);
+    connect(ui.ActiveSpell, &PictureBox::clicked, this, &CView::ReturnToTown);
+    prepareControls();
+}
+
+void CView::load()
+{
+    game_.sound.PlayWave(QStringLiteral("\\sound\\look.wav"));
+    ui.lvluptxt->hide();
+    setWindowTitle(game_.pc.pname);
+    if (game_.pc.inrealm == kTrue) {
+        ui.Command3->setEnabled(false);
+        ui.Command4->setEnabled(true);
+    } else if (game_.pc.inrealm == kFalse) {
+        ui.Command3->setEnabled(true);
+        ui.Command4->setEnabled(false);
+    }
+    RefreshCharacter();
+}
+
+void CView::ShowMessage(const QString& text)
+{
+    ui.lvluptxt->setText(text);
+    ui.lvluptxt->show();
+}
+
+void CView::ShowIcon(PictureBox* box, const QString& icon)
+{
+    box->setPicture(icon, game_.pictures.renderer(*PictureCatalogue::icon(icon)));
+    box->show();
+}
+
+void CView::RefreshCharacter()
+{
+    Character& pc = game_.pc;
+    if (ApplyClassRules(pc, game_.fight)) {
+        game_.sound.PlayWave(QStringLiteral("\\sound\\levelup.wav"));
+        ShowMessage(levelUpMessage(pc.plvl));
+    }
+    const auto n = [](long long v) { return QString::number(v); };
+    ui.plvllabel->setText(QStringLiteral("Level: ") + n(pc.plvl));
+    ui.hplabel->setText(QStringLiteral("hp: ") + n(pc.php));
+    ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp));
+    ui.abilabel->setText(QStringLiteral("abi: ") + n(pc.pabi));
+    ui.atklabel->setText(QStringLiteral("atk: ") + n(pc.patk));
+    ui.aclabel->setText(QStringLiteral("ac: ") + n(pc.pac.value()));
+    ui.deflabel->setText(QStringLiteral("def: ") + n(pc.pdef));
+    ui.strlabel->setText(QStringLiteral("str: ") + n(pc.pstr));
+    ui.wislabel->setText(QStringLiteral("wis: ") + n(pc.pwis));
+    ui.dexlabel->setText(QStringLiteral("dex: ") + n(pc.pdex));
+    ui.agilabel->setText(QStringLiteral("agi: ") + n(pc.pagi));
+    ui.conlabel->setText(QStringLiteral("con: ") + n(pc.pcon));
+    ui.stalabel->setText(QStringLiteral("sta: ") + n(pc.psta));
+    ui.explabel->setText(QStringLiteral("exp: ") + n(pc.pexp));
+    ui.goldlabel->setText(QStringLiteral("gold: ") + n(pc.pgold));
+    ui.weapon1->setText(QStringLiteral("Melee:     ") + pc.pmeleename);
+    ui.weapon2->setText(QStringLiteral("Ranged:  ") + pc.prangedname);
+    ui.Armor->setText(QStringLiteral("Armor:      ") + pc.parmorname);
+    ui.offspell->setText(QStringLiteral("Spell1:     ") + pc.poffspellname);
+    ui.defspell->setText(QStringLiteral("Spell2:     ") + pc.pdefspellname);
+    ui.item1->setText(QStringLiteral("Red:  ") + n(pc.predpot) + QStringLiteral("/") + n(pc.predmax));
+    ui.item2->setText(QStringLiteral("Blue: ") + n(pc.pbluepot) + QStringLiteral("/") + n(pc.pbluemax));
+    ui.item3->setText(QStringLiteral("Green: ") + n(pc.pgreenpot) + QStringLiteral("/") + n(pc.pgreenmax));
+    ui.item4->setText(QStringLiteral("Black:  ") + n(pc.pblackpot) + QStringLiteral("/") + n(pc.pblackmax));
+
+    // the special items won in the story; once shown, an item stays shown
+    const int story = pc.special[0].value();
+    const auto showItem = [](QLabel* label, const char* text) {
+        label->setText(QString::fromLatin1(text));
+        label->show();
+    };
+    if (story > 0) showItem(ui.sItem1, "Zisik's      Special Potion Bag");
+    if (story > 2) showItem(ui.sItem2, "Maxi's      Journeyman's Boots");
+    if (story == 5) showItem(ui.sItem3, "Kelorf's    Note to Galane");
+    if (story > 5) {
+        showItem(ui.sItem3, "Galane's  Ring of Regeneration");
+        ShowIcon(ui.Ring1, QStringLiteral("ring2"));
+    }
+    if (story > 6) {
+        showItem(ui.sItem4, "Kelorf's     Amulet of Attributes");
+        ShowIcon(ui.Amulet, QStringLiteral("amulet1"));
+    }
+    if (story > 8) {
+        showItem(ui.sItem5, "Bamor's     Ring of Return");
+        ShowIcon(ui.Ring2, QStringLiteral("ring1"));
+    }
+
+    ui.Image1->hide();
+    ui.pnamelabel->setText(pc.pname + QStringLiteral(": the ") + pc.pclassname);
+    if (const ClassInfo* info = classInfo(pc.pclass)) {
+        const QString portrait = QString::number(info->portrait);
+        ui.Image1->setPicture(portrait, game_.pictures.renderer(*PictureCatalogue::bitmap(portrait)));
+        ui.Image1->show();
+    }
+    if (pc.intown == kFalse) {
+        ui.Command3->setEnabled(false);
+        ui.SaveChar->setEnabled(false);
+    }
+    if (pc.inrealm == kTrue) {
+        ui.Command3->setEnabled(false);
+        ui.Command4->setEnabled(true);
+    }
+}
+
+void CView::ExitViewStats() { game_.screens.close(formName()); }
+
+void CView::EnterTheRealm()
+{
+    i16& tier = game_.travel.tier;
+    if (game_.pc.inrealm == kFalse) {
+        game_.screens.close(QStringLiteral("Area1"));
+        game_.screens.close(QStringLiteral("Encounter"));
+    }
+    if (tier <= 1) {
+        tier = 1;
+        game_.screens.show(QStringLiteral("Area1"));
+        game_.screens.close(formName());
+    }
+    if (tier == 2) {
+        game_.screens.show(QStringLiteral("Area2"));
+        game_.screens.close(formName());
+    }
+    game_.pc.inrealm = kTrue;
+}
+
+void CView::QuitGame()
+{
+    if (game_.dialogs.messageBox(this, QStringLiteral("Are You Sure You Want to Exit This Game?"),
+                                 QStringLiteral("Exit Game?"), MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    game_.screens.show(QStringLiteral("cselect"));
+    game_.screens.close(formName());
+}
+
+void CView::SaveChar() { saveCharacter(game_, this); }
+
+void CView::LoadChar()
+{
+    if (!loadCharacter(game_, this)) return;
+    ui.Command3->setEnabled(true);
+    ui.Command4->setEnabled(false);
+    ui.Command3->setFocus();
+    RefreshCharacter();
+}
+
+void CView::RingOfRegeneration() { ShowMessage(QStringLiteral("Improved Regeneration while Traveling.")); }
+
+void CView::AmuletOfAttributes() { ShowMessage(QStringLiteral("+3 Class Specialty, Increased Defense and Health.")); }
+
+void CView::RingOfReturn()
+{
+    if (game_.mon.infight != kTrue) {
+        ShowIcon(ui.ActiveSpell, QStringLiteral("active1"));
+        ShowMessage(QStringLiteral("You have invoked Bamor's Ring of Return, Activate it by Clicking the Starburst."));
+    } else {
+        ShowMessage(QStringLiteral("You cannont Activate Bamor's Ring of Return while Engaged in a Fight!"));
+    }
+}
+
+void CView::ReturnToTown()
+{
+    for (const char* form : {"Area1", "Area2", "Shop", "Encounter", "Cview"})
+        game_.screens.close(QString::fromLatin1(form));
+    if (game_.travel.tier == 1) game_.screens.show(QStringLiteral("Area1"));
+    else if (game_.travel.tier == 2) game_.screens.show(QStringLiteral("Area2"));
+}
+
+} // namespace dusk
