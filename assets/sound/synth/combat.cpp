@@ -75,7 +75,7 @@ Buf rattack()
     Buf out = silence(0.9);
     Buf twang = pluck(150.0, 0.6, 0.55, 0.985, rng);
     shape(twang, [](double t) { return fall(t, 0.3, 0.6); });
-    mix(out, twang, 0.0, 0.9);
+    mix(out, twang, 0.0, 1.6);
     noiseBurst(out, 0.0, 0.02, 1200.0, 1.0, 0.6, rng);                      // the string slapping leather
     strike(out, 0.0, {{320.0, 0.5, 0.05}, {710.0, 0.3, 0.03}}, 0.5, 0.001); // the bow's wood
     Wander flutter(rng, 30.0);
@@ -86,7 +86,7 @@ Buf rattack()
                           (0.75 + 0.25 * std::sin(kTwoPi * 55.0 * t + flutter(t)));
                },
                rng),
-        0.03, 1.3);
+        0.03, 1.0);
     addReverb(out, 0.35, 0.5, 0.25);
     return out;
 }
@@ -146,7 +146,7 @@ Buf getmon()
     Rng rng(2006);
     const double len = 0.95;
     Buf src = throat(len, Line{{0.0, 70.0}, {0.22, 118.0}, {0.6, 100.0}, {0.95, 62.0}}, 27.0, 0.55, 0.35, rng, 0.7);
-    Buf roar = formants(src, {{720.0, 4.0, 1.0}, {1150.0, 6.0, 0.6}, {2500.0, 8.0, 0.3}, {3400.0, 8.0, 0.12}},
+    Buf roar = formants(src, {{720.0, 4.0, 1.0}, {1150.0, 6.0, 0.9}, {2500.0, 8.0, 0.6}, {3400.0, 8.0, 0.3}},
                         Line{{0.0, 0.8}, {0.2, 1.0}, {0.55, 0.95}, {0.95, 0.7}});
     mix(roar, lowpass(src, 300.0), 0.0, 0.7); // chest
     shape(roar, [&](double t) { return rise(t, 0.0, 0.09) * fall(t, 0.62, len - 0.01); });
@@ -168,7 +168,7 @@ Buf bezerk()
     strike(out, 0.0, {{95.4, 0.35, 0.12}, {141.0, 0.15, 0.07}}, 1.0, 0.002);
     Buf slap = lowpass(whiteNoise(0.1, rng), 2000.0);
     shape(slap, [](double t) { return strikeEnv(t, 0.001, 0.02); });
-    mix(out, slap, 0.0, 0.6);
+    mix(out, slap, 0.0, 0.9);
     // The shout, "aaargh": the pitch leaps, holds shaking, and sags at the end.
     const double shoutLen = 1.3;
     Buf src = throat(shoutLen, Line{{0.0, 150.0}, {0.15, 210.0}, {0.9, 232.0}, {1.3, 185.0}}, 32.0, 0.35, 0.25, rng, 0.25);
@@ -177,7 +177,7 @@ Buf bezerk()
     shape(shout, [&](double t) { return rise(t, 0.0, 0.06) * fall(t, 0.9, shoutLen); });
     scale(shout, 1.0 / std::max(peakOf(shout), 1e-9));
     saturate(shout, 3.5);
-    mix(out, shout, 0.05, 0.7);
+    mix(out, shout, 0.07, 0.65);
     addReverb(out, 0.5, 0.5, 0.3);
     shape(out, [&](double t) { return fall(t, 1.2, len); });
     return out;

@@ -404,7 +404,7 @@ inline void strike(Buf& out, double at, const std::vector<Mode>& modes, double g
     for (const Mode& m : modes) {
         if (m.hz >= 0.45 * kRate)
             continue;
-        const double life = std::min(m.tau * 9.0, 8.0);
+        const double life = std::min(m.tau * 11.0, 8.0); // rings down to -95 dB
         const std::size_t n = samplesFor(life);
         for (std::size_t i = 0; i < n && start + i < out.size(); ++i) {
             const double t = timeAt(i);

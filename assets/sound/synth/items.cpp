@@ -78,7 +78,7 @@ Buf nopotion()
     clink(out, 0.14, 2050.0, 0.5);
     Buf hollow = bandpass(whiteNoise(len, rng), 330.0, 18.0);
     shape(hollow, [](double t) { return swell(t, 0.2, 0.6, 0.3); });
-    mix(out, hollow, 0.0, 1.2);
+    mix(out, hollow, 0.0, 3.0);
     Wander sputter(rng, 25.0);
     Buf fizz = bandpass(whiteNoise(len, rng), 3000.0, 1.0);
     shape(fizz, [&](double t) { return swell(t, 0.25, 0.85, 0.2) * std::max(0.0, sputter(t)); });
@@ -96,9 +96,9 @@ Buf bluepotion()
     gulp(out, 0.03, 240.0, 1.0, rng);
     gulp(out, 0.34, 255.0, 0.9, rng);
     gulp(out, 0.65, 232.0, 0.85, rng);
-    Buf ahh = bandpass(whiteNoise(len, rng), 1200.0, 1.0);
-    shape(ahh, [](double t) { return swell(t, 0.95, 1.33, 0.25); });
-    mix(out, ahh, 0.0, 0.25);
+    Buf ahh = lowpass(bandpass(whiteNoise(len, rng), 1100.0, 1.5), 2500.0);
+    shape(ahh, [](double t) { return swell(t, 0.95, 1.3, 0.25); });
+    mix(out, ahh, 0.0, 0.12);
     addReverb(out, 0.3, 0.6, 0.2);
     return out;
 }
@@ -159,12 +159,12 @@ Buf posion()
     Buf out = silence(len);
     for (double t = 0.03; t < 1.4; t += rng.wait(30.0)) {
         const double hz = rng.range(180.0, 650.0);
-        blob(out, t, hz, 20.0 / hz + 0.01, rng.range(0.2, 0.6));
+        blob(out, t, hz, 6.0 / hz + 0.008, rng.range(0.2, 0.6));
     }
     Wander flutter(rng, 20.0);
-    Buf hiss = highpass(whiteNoise(len, rng), 3500.0);
+    Buf hiss = lowpass(highpass(whiteNoise(len, rng), 3500.0), 9000.0);
     shape(hiss, [&](double t) { return rise(t, 0.0, 0.25) * fall(t, 1.1, 1.65) * (0.7 + 0.3 * flutter(t)); });
-    mix(out, hiss, 0.0, 0.25);
+    mix(out, hiss, 0.0, 0.14);
     Buf simmer = lowpass(brownNoise(len, rng), 200.0);
     shape(simmer, [&](double t) { return rise(t, 0.0, 0.2) * fall(t, 1.2, 1.65); });
     mix(out, simmer, 0.0, 0.6);

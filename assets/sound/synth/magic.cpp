@@ -84,9 +84,9 @@ Buf nomana()
     });
     mix(out, tone, 0.0, 0.6);
     Wander hissing(rng, 35.0);
-    Buf fizz = bandpass(whiteNoise(len, rng), 4500.0, 0.8);
+    Buf fizz = bandpass(bandpass(whiteNoise(len, rng), 5000.0, 1.5), 5000.0, 1.5);
     shape(fizz, [&](double t) { return rise(t, 0.06, 0.13) * std::exp(-std::max(0.0, t - 0.13) / 0.2) * std::max(0.0, hissing(t)); });
-    mix(out, fizz, 0.0, 0.9);
+    mix(out, fizz, 0.0, 1.2);
     for (double t = 0.12; t < 0.6; t += rng.wait(30.0))
         noiseBurst(out, t, 0.004, rng.range(3000.0, 7000.0), 1.0, 0.5 * std::exp(-(t - 0.12) / 0.2), rng);
     Buf puff = lowpass(whiteNoise(len, rng), 800.0);

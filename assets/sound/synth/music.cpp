@@ -92,7 +92,7 @@ Buf flutePhrase(const std::vector<Note>& notes, const FluteStyle& style, double 
                 chiff += strikeEnv(t - start[k] + 0.005, 0.006, 0.018);
         const double ch = chiffF.tick(w, 2.7 * target, 1.2).band;
 
-        out[i] = amp * tone + style.breath * std::pow(amp, 0.8) * breath + 0.5 * chiff * ch;
+        out[i] = amp * tone + style.breath * std::pow(amp, 0.8) * breath + 0.22 * chiff * ch;
     }
     out = lowpass(out, 7000.0);
     addReverb(out, 0.72, 0.45, 0.55, 0.02);
@@ -228,8 +228,10 @@ Buf death()
             {f * 2.662, 0.25, 0.7},
             {f * 3.011, 0.3, 0.55},
             {f * 4.166, 0.18, 0.4},
-            {f * 5.433, 0.1, 0.28},
-            {f * 6.796, 0.06, 0.2}},
+            {f * 5.433, 0.16, 0.28},
+            {f * 6.796, 0.12, 0.2},
+            {f * 8.2, 0.08, 0.12},
+            {f * 9.75, 0.05, 0.09}},
            1.0, 0.002, 0.6);
     noiseBurst(out, 0.01, 0.05, 700.0, 0.8, 0.6, rng); // the clapper's thunk
     addReverb(out, 0.88, 0.5, 0.7, 0.03);

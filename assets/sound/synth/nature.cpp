@@ -180,9 +180,9 @@ Buf birdforest()
     Buf far = silence(len);
     whistle(far, 0.45, 2300.0, 0.7);
     trill(far, 1.9, 3600.0, 0.5, 8, 13.0);
-    coo(far, 1.35, 0.55);
+    coo(far, 1.35, 0.25);
     far = lowpass(far, 3000.0);
-    addReverb(far, 0.8, 0.6, 1.4, 0.02);
+    addReverb(far, 0.55, 0.6, 0.9, 0.02);
     mix(near, far);
     mix(near, rustle(len, rng), 0.0, 0.35);
     addReverb(near, 0.7, 0.6, 0.4);
@@ -202,7 +202,7 @@ Buf windbird()
     whistle(birds, t + 0.25, 2700.0, 0.7);
     warble(birds, 2.05, 3500.0, 0.7, 4, rng);
     addReverb(birds, 0.4, 0.5, 0.3);
-    mix(out, birds, 0.0, 0.8);
+    mix(out, birds, 0.0, 1.1);
     shape(out, [&](double x) { return rise(x, 0.0, 0.3) * fall(x, len - 0.4, len); });
     return out;
 }
@@ -287,7 +287,8 @@ Buf rockfall()
             mix(out, thud, t, 1.4 * loud);
         }
     }
-    saturate(out, 1.5);
+    scale(out, 1.0 / std::max(peakOf(out), 1e-9));
+    saturate(out, 1.5); // grit
     addReverb(out, 0.7, 0.6, 0.5, 0.03);
     shape(out, [&](double t) { return fall(t, 2.4, len); });
     return out;
