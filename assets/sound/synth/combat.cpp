@@ -152,6 +152,7 @@ Buf getmon()
     shape(roar, [&](double t) { return rise(t, 0.0, 0.09) * fall(t, 0.62, len - 0.01); });
     scale(roar, 1.0 / std::max(peakOf(roar), 1e-9));
     saturate(roar, 2.6);
+    shape(roar, Line{{0.0, 0.7}, {0.3, 1.0}, {0.6, 0.85}, {0.95, 0.5}}); // the drive flattens it; give it a shape back
     addReverb(roar, 0.45, 0.5, 0.3);
     shape(roar, [&](double t) { return fall(t, 0.85, len); });
     return roar;

@@ -82,8 +82,8 @@ Buf flutePhrase(const std::vector<Note>& notes, const FluteStyle& style, double 
 
         // Breath: noise focused at the note and its octave, plus a thin hiss of air.
         const double w = rng.bi();
-        const double breath = 0.9 * breathLow.tick(w, hz, 7.0).band + 0.5 * breathHigh.tick(w, 2.0 * hz, 5.0).band +
-                              0.25 * air.tick(w, 5500.0, 0.7).high;
+        const double breath = 3.6 * breathLow.tick(w, hz, 7.0).band + 2.0 * breathHigh.tick(w, 2.0 * hz, 5.0).band +
+                              0.15 * air.tick(w, 5500.0, 0.7).high;
 
         // Chiff: the tongue releasing air at the start of a tongued note.
         double chiff = 0.0;
@@ -95,7 +95,7 @@ Buf flutePhrase(const std::vector<Note>& notes, const FluteStyle& style, double 
         out[i] = amp * tone + style.breath * std::pow(amp, 0.8) * breath + 0.22 * chiff * ch;
     }
     out = lowpass(out, 7000.0);
-    addReverb(out, 0.72, 0.45, 0.55, 0.02);
+    addReverb(out, 0.55, 0.45, 0.45, 0.02);
     shape(out, [&](double t) { return fall(t, end + tail - 0.25, end + tail); });
     return out;
 }
