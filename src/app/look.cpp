@@ -6,16 +6,10 @@
 #include <QPalette>
 #include <QStyleFactory>
 
-static void initResources()
-{
-    Q_INIT_RESOURCE(pictures);
-}
-
 namespace dusk {
 
 void setUpLook(QApplication& app)
 {
-    initResources();
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette p;
     const QColor face(0xd4, 0xd0, 0xc8);

@@ -66,14 +66,17 @@ public:
 
     QString fileDialog(QWidget*, const FileDialogSettings& s) override
     {
+        // the program's folder differs from machine to machine: the log names it
+        const QString folder = s.folder == programFolder_ ? QStringLiteral("<program folder>") : QDir::toNativeSeparators(s.folder);
         log_ << QStringLiteral("filedialog kind=%1 folder=%2 name=%3 filter=%4 extension=%5 overwrite-prompt=%6")
-                    .arg(s.save ? "save" : "open", quoted(QDir::toNativeSeparators(s.folder)), quoted(s.fileName),
+                    .arg(s.save ? "save" : "open", quoted(folder), quoted(s.fileName),
                          quoted(s.filter), quoted(s.defaultExtension), s.confirmOverwrite ? "1" : "0");
         Answer a;
         if (!take(Answer::File, QStringLiteral("%1 dialog").arg(s.save ? "save" : "open"), a) || a.cancel) return {};
         return QDir::current().absoluteFilePath(a.value);
     }
 
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
     void queue(Answer a) { answers_.push_back(std::move(a)); }
     const std::deque<Answer>& waiting() const { return answers_; }
     QString takeProblem() { return std::exchange(problem_, QString()); }
@@ -93,6 +96,7 @@ private:
     }
 
     std::deque<Answer> answers_;
+    QString programFolder_;
     QStringList log_;
     QString problem_;
 };
@@ -106,6 +110,7 @@ public:
     {
         defineScreens(game_);
         vars_ = stateVars(game_);
+        dialogs_.setProgramFolder(folder);
     }
 
     ~Session()

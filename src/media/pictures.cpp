@@ -4,12 +4,25 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// The pictures live in a static library, so their resources are registered by hand.
+static void registerPictureResources() { Q_INIT_RESOURCE(pictures); }
+
 namespace dusk {
+
+void PictureCatalogue::registerResources()
+{
+    static const bool registered = [] {
+        registerPictureResources();
+        return true;
+    }();
+    (void)registered;
+}
 
 namespace {
 
 std::optional<QString> lookup(const QStringList& names, const QString& folder, const QString& name)
 {
+    PictureCatalogue::registerResources();
     const QString lower = name.trimmed().toLower();
     if (!names.contains(lower)) return std::nullopt;
     return QStringLiteral(":/%1/%2.svg").arg(folder, lower);
@@ -55,7 +68,11 @@ const QStringList& PictureCatalogue::screenPictureNames()
     return names;
 }
 
-QString PictureCatalogue::windowIcon() { return QStringLiteral(":/icons/duskwander.svg"); }
+QString PictureCatalogue::windowIcon()
+{
+    registerResources();
+    return QStringLiteral(":/icons/duskwander.svg");
+}
 
 std::optional<QString> PictureCatalogue::bitmap(const QString& name) { return lookup(bitmapNames(), "pictures", name); }
 std::optional<QString> PictureCatalogue::icon(const QString& name) { return lookup(iconNames(), "icons", name); }

@@ -29,6 +29,8 @@ public:
     static const QStringList& iconNames();
     static const QStringList& screenPictureNames();
     static QString windowIcon();
+    // Makes the compiled-in pictures available; the lookups above do it themselves.
+    static void registerResources();
 
     // The drawing of a resource, loaded once and shared.
     std::shared_ptr<QSvgRenderer> renderer(const QString& resource);

@@ -235,12 +235,13 @@ public:
             return false;
         }
         // loading a MIDI file reads the whole soundfont: let the sound thread do it
-        engine_.post([this, p = path.toStdString()] { engine_.openMusic(p); });
+        engine_.post([e = &engine_, p = path.toStdString()] { e->openMusic(p); });
         return true;
     }
-    void play(bool repeat) override { engine_.post([this, repeat] { engine_.playMusic(repeat); }); }
-    void waitUntilEnd() override { engine_.run([this] { engine_.waitForMusic(); }); }
-    void close() override { engine_.post([this] { engine_.closeMusic(); }); }
+    // the jobs hold the engine, never this object: they may run after it is gone
+    void play(bool repeat) override { engine_.post([e = &engine_, repeat] { e->playMusic(repeat); }); }
+    void waitUntilEnd() override { engine_.run([e = &engine_] { e->waitForMusic(); }); }
+    void close() override { engine_.post([e = &engine_] { e->closeMusic(); }); }
 
 private:
     Engine& engine_;
@@ -265,8 +266,9 @@ SdlSoundOutput::~SdlSoundOutput()
 void SdlSoundOutput::playWave(const QString& name, bool wait)
 {
     const std::string path = resolveGameFile(programFolder_, name).toStdString();
-    if (wait) engine_->run([this, path] { engine_->playWave(path, true); });
-    else engine_->post([this, path] { engine_->playWave(path, false); });
+    Engine* e = engine_.get();
+    if (wait) e->run([e, path] { e->playWave(path, true); });
+    else e->post([e, path] { e->playWave(path, false); });
 }
 
 bool SdlSoundOutput::playSound(const QString& name, unsigned flags)
@@ -276,10 +278,11 @@ bool SdlSoundOutput::playSound(const QString& name, unsigned flags)
     const QString path = resolveGameFile(programFolder_, name);
     if (!QFileInfo(path).isFile() || !engine_->hasDevice()) return false;
     bool played = false;
-    engine_->run([&] {
+    Engine* e = engine_.get();
+    e->run([&] {
         if ((flags & SoundFlags::NoStop) && Mix_Playing(0)) return; // a wave is playing: leave it
         played = true;
-        engine_->playWave(path.toStdString(), !(flags & SoundFlags::Async));
+        e->playWave(path.toStdString(), !(flags & SoundFlags::Async));
     });
     return played;
 }

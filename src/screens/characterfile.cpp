@@ -2,7 +2,7 @@
 #include "../app/game.h"
 #include "../core/savefile.h"
 #include "../platform/dialogs.h"
-#include <QDir>
+#include <QFileInfo>
 
 namespace dusk {
 
@@ -32,7 +32,7 @@ void saveCharacter(Game& game, QWidget* parent)
     if (problem.isEmpty()) return;
     game.dialogs.messageBox(parent,
                             QStringLiteral("Your Character was Not Saved!\r\n%1\r\n%2")
-                                .arg(QDir::toNativeSeparators(path), problem),
+                                .arg(QFileInfo(path).fileName(), problem),
                             QStringLiteral("Save Character"), MsgButtons::Ok);
 }
 
@@ -51,7 +51,7 @@ bool loadCharacter(Game& game, QWidget* parent)
     }
     game.dialogs.messageBox(parent,
                             QStringLiteral("This Character could Not be Loaded!\r\n%1\r\n%2")
-                                .arg(QDir::toNativeSeparators(path), problem),
+                                .arg(QFileInfo(path).fileName(), problem),
                             QStringLiteral("Load Character"), MsgButtons::Ok);
     return false;
 }

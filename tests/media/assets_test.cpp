@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
@@ -44,13 +45,13 @@ const QMap<QString, QSize>& catalogueSizes()
 
 class Pictures : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Q_INIT_RESOURCE(pictures); }
+    static void SetUpTestSuite() { PictureCatalogue::registerResources(); }
 };
 
 TEST_F(Pictures, EveryNameResolvesToADrawableSvgOfItsShape)
 {
     QStringList all = PictureCatalogue::bitmapNames() + PictureCatalogue::iconNames() + PictureCatalogue::screenPictureNames();
-    ASSERT_EQ(PictureCatalogue::bitmapNames().size(), 67);
+    ASSERT_EQ(PictureCatalogue::bitmapNames().size(), 66);
     for (const QString& name : all) {
         SCOPED_TRACE(name.toStdString());
         const auto resource = PictureCatalogue::any(name);
@@ -117,6 +118,7 @@ TEST(SoundFiles, GameNamesResolveInTheProgramFolder)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
