@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that build, run and test Duskwander (through sudo when not root).
+set -euo pipefail
+packages=(
+  cmake g++ ninja-build pkg-config            # build
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev # windows, dialogs, pictures (uic, moc, rcc)
+  libsdl2-mixer-dev timgm6mb-soundfont        # sound effects, and MIDI music through FluidSynth
+  abcmidi                                     # turns the music's ABC notation into MIDI
+  fonts-liberation2                           # Times New Roman and Arial metrics
+  libgtest-dev                                # tests
+)
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
