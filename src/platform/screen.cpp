@@ -44,7 +44,9 @@ void Screen::prepareControls()
     for (QWidget* w : children) applyClassicFont(w);
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
+        // labels wrap their words within their box, but a label one line high keeps its line whole
+        // (the replacement fonts are a pixel wider here and there than the originals)
+        label->setWordWrap(label->height() >= 2 * label->fontMetrics().height());
         auto* clickable = qobject_cast<ClickLabel*>(label);
         if (!clickable || !clickable->hasClickHandler()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
