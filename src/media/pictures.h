@@ -35,6 +35,9 @@ public:
     // The drawing of a resource, loaded once and shared.
     std::shared_ptr<QSvgRenderer> renderer(const QString& resource);
 
+    // The resources drawn so far, each read once.
+    QStringList loaded() const { return loaded_.keys(); }
+
     // Draws a picture as the game does, stretched into a box of the given size.
     QImage draw(const QString& resource, const QSize& size);
     // A contact sheet of every picture, each at its own size with its name under it.

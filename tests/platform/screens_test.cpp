@@ -1,6 +1,11 @@
 // The screen registry: loading at each showing, raising an open screen, modality, and the end of
 // the program when the last screen has closed.
+#include "app/game.h"
+#include "platform/dialogs.h"
+#include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/soundoutput.h"
+#include "screens/screens.h"
 #include <QApplication>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -109,6 +114,31 @@ TEST_F(Registry, ScreensHaveAFixedSize)
     EXPECT_EQ(a->maximumSize(), QSize(200, 100));
     EXPECT_FALSE(a->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(a->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+class NoDialogs final : public Dialogs {
+public:
+    MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override { return MsgAnswer::No; }
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
+};
+
+TEST(StartPath, ShowsTheStartScreenWithoutLoadingWhatItDoesNotShow)
+{
+    NoDialogs dialogs;
+    GameRandom random;
+    RecordingSoundOutput sound;
+    {
+        Game game(Services{dialogs, random, sound, QCoreApplication::applicationDirPath(), true});
+        defineScreens(game);
+        random.queueDraws({0.7});
+        ASSERT_NE(game.screens.show("cselect"), nullptr);
+        EXPECT_EQ(game.pictures.loaded(), QStringList{":/screens/title.svg"}) << "no portrait, icon or scene yet";
+        EXPECT_EQ(sound.takeLines(), (QStringList{"mci close filename", R"(wave \sound\flute3.wav)"}))
+            << "the music is only stopped, never opened";
+        game.screens.closeAll();
+        Registry::settle();
+    }
 }
 
 } // namespace
