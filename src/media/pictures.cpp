@@ -132,10 +132,13 @@ QImage PictureCatalogue::contactSheet()
         QString label = entries[k].name;
         if (svg) {
             QSize size = svg->defaultSize();
-            if (size.width() <= 64 && size.height() <= 64) size *= 3; // icons and portraits: bigger
+            if (size.width() <= 100 && size.height() <= 130) size *= 3; // icons, portraits, items: bigger
             if (size.width() > box.width() || size.height() > box.height())
                 size.scale(box.size(), Qt::KeepAspectRatio);
+            painter.save();
+            painter.setClipRect(QRect(box.topLeft(), size)); // nothing drawn beyond the picture's frame
             svg->render(&painter, QRectF(box.topLeft(), QSizeF(size)));
+            painter.restore();
             label += QStringLiteral("  %1x%2").arg(svg->defaultSize().width()).arg(svg->defaultSize().height());
         } else {
             painter.fillRect(box, QColor(0x80, 0x10, 0x10));

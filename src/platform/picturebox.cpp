@@ -30,6 +30,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
     if (!picture_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(contentsRect()); // a drawing may reach beyond its frame: keep the border clear
     picture_->render(&painter, QRectF(contentsRect()));
 }
 
