@@ -66,7 +66,10 @@ int play(int argc, char** argv)
     dusk::defineScreens(game);
     game.onEnd([] { QCoreApplication::exit(0); });
     game.screens.show(QStringLiteral("cselect"));
-    return app.exec();
+    const int status = app.exec();
+    game.screens.closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the screens go before the game
+    return status;
 }
 
 } // namespace

@@ -68,6 +68,13 @@ void Screen::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+ScreenRegistry::~ScreenRegistry()
+{
+    const auto left = open_;
+    open_.clear();
+    for (const auto& s : left) delete s.data();
+}
+
 void ScreenRegistry::define(const QString& form, Factory factory) { factories_.insert(form, std::move(factory)); }
 
 Screen* ScreenRegistry::find(const QString& form) const

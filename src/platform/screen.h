@@ -40,6 +40,9 @@ class ScreenRegistry : public QObject {
 public:
     using Factory = std::function<Screen*()>;
 
+    ScreenRegistry() = default;
+    ~ScreenRegistry() override;
+
     void define(const QString& form, Factory factory);
 
     // Loads and shows the screen, or only raises it when it is already open. A modal screen
