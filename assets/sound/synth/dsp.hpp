@@ -298,41 +298,36 @@ struct Svf {
     }
 };
 
-template <class F, class Q = double>
-Buf lowpass(const Buf& x, const F& hz, const Q& q = 0.7071)
+// Runs the filter over a buffer, cut-off and q possibly changing with time, keeping one output.
+template <class F, class Q>
+Buf svfRun(const Buf& x, const F& hz, const Q& q, double Svf::Out::*output)
 {
     Svf f;
     Buf y(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
         const double t = timeAt(i);
-        y[i] = f.tick(x[i], param(hz, t), param(q, t)).low;
+        y[i] = f.tick(x[i], param(hz, t), param(q, t)).*output;
     }
     return y;
 }
 
 template <class F, class Q = double>
+Buf lowpass(const Buf& x, const F& hz, const Q& q = 0.7071)
+{
+    return svfRun(x, hz, q, &Svf::Out::low);
+}
+
+template <class F, class Q = double>
 Buf highpass(const Buf& x, const F& hz, const Q& q = 0.7071)
 {
-    Svf f;
-    Buf y(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const double t = timeAt(i);
-        y[i] = f.tick(x[i], param(hz, t), param(q, t)).high;
-    }
-    return y;
+    return svfRun(x, hz, q, &Svf::Out::high);
 }
 
 // Band-pass with unit gain at the centre; q sets how narrow (and how pitched) it sounds.
 template <class F, class Q = double>
 Buf bandpass(const Buf& x, const F& hz, const Q& q)
 {
-    Svf f;
-    Buf y(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const double t = timeAt(i);
-        y[i] = f.tick(x[i], param(hz, t), param(q, t)).band;
-    }
-    return y;
+    return svfRun(x, hz, q, &Svf::Out::band);
 }
 
 // Two stacked low-passes: a steeper slope for rumble and muffled distance.
