@@ -1,11 +1,12 @@
 // Duskwander: start the game, or play a script headless (duskwander --script FILE).
-#include "game.h"
+#include "../game/forms.h"
+#include "../game/game.h"
 #include "look.h"
 #include "scriptrunner.h"
 #include "../platform/dialogs.h"
 #include "../platform/random.h"
 #include "../platform/sdlsound.h"
-#include "../screens/screens.h"
+#include "screens.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,7 @@ int play(int argc, char** argv)
     dusk::Game game(dusk::Services{dialogs, random, sound, folder, false});
     dusk::defineScreens(game);
     game.onEnd([] { QCoreApplication::exit(0); });
-    game.screens.show(QStringLiteral("cselect"));
+    game.screens.show(dusk::forms::cselect);
     const int status = app.exec();
     game.screens.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the screens go before the game

@@ -1,13 +1,14 @@
 #include "scriptrunner.h"
-#include "game.h"
-#include "statevars.h"
+#include "screens.h"
+#include "../game/forms.h"
+#include "../game/game.h"
+#include "../game/statevars.h"
 #include "../platform/dialogs.h"
 #include "../platform/gametimer.h"
 #include "../platform/picturebox.h"
 #include "../platform/clicklabel.h"
 #include "../platform/random.h"
 #include "../platform/soundoutput.h"
-#include "../screens/screens.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -158,7 +159,7 @@ private:
     {
         if (started_) return;
         started_ = true;
-        game_.screens.show(QStringLiteral("cselect"));
+        game_.screens.show(forms::cselect);
         settle();
     }
 

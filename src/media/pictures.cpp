@@ -1,8 +1,11 @@
 #include "pictures.h"
+#include "../platform/picturebox.h"
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
+#include <cstdio>
 
 // The pictures live in a static library, so their resources are registered by hand.
 static void registerPictureResources() { Q_INIT_RESOURCE(pictures); }
@@ -83,6 +86,27 @@ std::optional<QString> PictureCatalogue::any(const QString& name)
     if (auto found = bitmap(name)) return found;
     if (auto found = icon(name)) return found;
     return screenPicture(name);
+}
+
+void PictureCatalogue::show(PictureBox& box, PictureKind kind, const QString& name)
+{
+    std::optional<QString> resource;
+    switch (kind) {
+    case PictureKind::Bitmap: resource = bitmap(name); break;
+    case PictureKind::Icon: resource = icon(name); break;
+    case PictureKind::ScreenPicture: resource = screenPicture(name); break;
+    }
+    if (!resource) {
+        static QSet<QString> said;
+        if (!said.contains(name)) {
+            said.insert(name);
+            std::fprintf(stderr, "duskwander: there is no picture named \"%s\"; the picture box stays blank\n",
+                         qPrintable(name));
+        }
+        box.setPicture(name, nullptr);
+        return;
+    }
+    box.setPicture(name, renderer(*resource));
 }
 
 std::shared_ptr<QSvgRenderer> PictureCatalogue::renderer(const QString& resource)

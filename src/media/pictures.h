@@ -14,6 +14,10 @@ class QSvgRenderer;
 
 namespace dusk {
 
+class PictureBox;
+
+enum class PictureKind { Bitmap, Icon, ScreenPicture };
+
 class PictureCatalogue {
 public:
     // The resource behind a bitmap name ("goblin1", "GOBLIN1", "101"), or nothing.
@@ -31,6 +35,11 @@ public:
     static QString windowIcon();
     // Makes the compiled-in pictures available; the lookups above do it themselves.
     static void registerResources();
+
+    // Puts the named picture into a picture box, as the game's screens do everywhere. An unknown
+    // name is said once on standard error and leaves the box blank: a missing picture never stops
+    // the game.
+    void show(PictureBox& box, PictureKind kind, const QString& name);
 
     // The drawing of a resource, loaded once and shared.
     std::shared_ptr<QSvgRenderer> renderer(const QString& resource);

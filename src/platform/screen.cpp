@@ -28,10 +28,10 @@ void applyClassicFont(QWidget* w)
 
 } // namespace
 
-Screen::Screen(ScreenRegistry& registry, const QString& form, QWidget* parent)
+Screen::Screen(ScreenRegistry& registry, FormName form, QWidget* parent)
     : QWidget(parent, Qt::Window), screens_(registry)
 {
-    setObjectName(form);
+    setObjectName(form.toString());
 }
 
 void Screen::prepareControls()
@@ -75,7 +75,7 @@ ScreenRegistry::~ScreenRegistry()
     for (const auto& s : left) delete s.data();
 }
 
-void ScreenRegistry::define(const QString& form, Factory factory) { factories_.insert(form, std::move(factory)); }
+void ScreenRegistry::define(FormName form, Factory factory) { factories_.insert(form.toString(), std::move(factory)); }
 
 Screen* ScreenRegistry::find(const QString& form) const
 {
@@ -84,7 +84,7 @@ Screen* ScreenRegistry::find(const QString& form) const
     return nullptr;
 }
 
-Screen* ScreenRegistry::show(const QString& form, bool modal)
+Screen* ScreenRegistry::show(FormName form, bool modal)
 {
     if (Screen* open = find(form)) {
         open->raise();
@@ -92,9 +92,9 @@ Screen* ScreenRegistry::show(const QString& form, bool modal)
         raised(open);
         return open;
     }
-    const auto factory = factories_.constFind(form);
+    const auto factory = factories_.constFind(form.toString());
     if (factory == factories_.constEnd()) {
-        std::fprintf(stderr, "duskwander: the screen %s is not part of this game yet\n", qPrintable(form));
+        std::fprintf(stderr, "duskwander: the screen %s is not part of this game yet\n", form.latin1());
         return nullptr;
     }
     Screen* screen = (*factory)();
@@ -114,7 +114,7 @@ Screen* ScreenRegistry::show(const QString& form, bool modal)
     return screen;
 }
 
-void ScreenRegistry::close(const QString& form)
+void ScreenRegistry::close(FormName form)
 {
     if (Screen* screen = find(form)) screen->close();
 }

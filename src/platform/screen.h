@@ -12,10 +12,24 @@ namespace dusk {
 
 class ScreenRegistry;
 
+// A screen's name as the game knows it ("Cview", "Encounter"). The game names each of its screens
+// once, as a constant; code that opens or closes a screen uses the constant, so a misspelt screen
+// is a compile error rather than a screen that never opens.
+class FormName {
+public:
+    explicit constexpr FormName(const char* name) : name_(name) {}
+    QString toString() const { return QString::fromLatin1(name_); }
+    const char* latin1() const { return name_; }
+    friend bool operator==(FormName a, FormName b) { return qstrcmp(a.name_, b.name_) == 0; }
+
+private:
+    const char* name_;
+};
+
 class Screen : public QWidget {
     Q_OBJECT
 public:
-    Screen(ScreenRegistry& registry, const QString& form, QWidget* parent = nullptr);
+    Screen(ScreenRegistry& registry, FormName form, QWidget* parent = nullptr);
 
     QString formName() const { return objectName(); }
     // The screen's load handler: runs once at each showing, before the screen appears.
@@ -43,18 +57,20 @@ public:
     ScreenRegistry() = default;
     ~ScreenRegistry() override;
 
-    void define(const QString& form, Factory factory);
+    void define(FormName form, Factory factory);
 
     // Loads and shows the screen, or only raises it when it is already open. A modal screen
     // blocks the others until it closes; the call returns at once either way.
-    Screen* show(const QString& form, bool modal = false);
+    Screen* show(FormName form, bool modal = false);
     // Closes (unloads) the screen; harmless when it is not open.
-    void close(const QString& form);
+    void close(FormName form);
     // Closes every screen without running anything more: the end of the program.
     void closeAll();
 
+    Screen* find(FormName form) const { return find(form.toString()); }
+    // The open screen of that name, as a script names it; nullptr when it is not open.
     Screen* find(const QString& form) const;
-    bool isOpen(const QString& form) const { return find(form) != nullptr; }
+    bool isOpen(FormName form) const { return find(form) != nullptr; }
     bool isModal(const Screen* screen) const;
     // The open screens, topmost first.
     QList<Screen*> openScreens() const;
@@ -71,7 +87,7 @@ private:
     void raised(Screen* screen);
     void checkScreensLeft();
 
-    QMap<QString, Factory> factories_;
+    QMap<QString, Factory> factories_; // by form name
     QList<QPointer<Screen>> open_; // bottom first
     QList<const Screen*> modal_;
     bool checkPending_ = false;

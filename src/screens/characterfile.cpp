@@ -1,5 +1,5 @@
 #include "characterfile.h"
-#include "../app/game.h"
+#include "../game/game.h"
 #include "../core/savefile.h"
 #include "../platform/dialogs.h"
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "cselect.h"
 #include "characterfile.h"
-#include "../app/game.h"
+#include "../game/forms.h"
+#include "../game/game.h"
 #include "../core/classrules.h"
 #include "../core/numeric.h"
 #include "../core/savefile.h"
@@ -9,10 +10,10 @@
 
 namespace dusk {
 
-CSelect::CSelect(Game& game) : Screen(game.screens, QStringLiteral("cselect")), game_(game)
+CSelect::CSelect(Game& game) : Screen(game.screens, forms::cselect), game_(game)
 {
     ui.setupUi(this);
-    ui.Image1->setPicture(QStringLiteral("title"), game_.pictures.renderer(*PictureCatalogue::screenPicture("title")));
+    game_.pictures.show(*ui.Image1, PictureKind::ScreenPicture, QStringLiteral("title"));
     connect(ui.Command2, &QPushButton::clicked, this, &CSelect::New);
     connect(ui.Command1, &QPushButton::clicked, this, &CSelect::Load);
     connect(ui.Create, &QPushButton::clicked, this, &CSelect::Create);
@@ -59,8 +60,7 @@ void CSelect::ClassSelected(int code)
 {
     static const char* const kCreate[] = {"&Create Warrior", "&Create Wizard  ", "&Create Ranger ", "&Create Rogue  "};
     const ClassInfo* info = classInfo(code);
-    ui.classimg->setPicture(QString::number(info->portrait),
-                            game_.pictures.renderer(*PictureCatalogue::bitmap(QString::number(info->portrait))));
+    game_.pictures.show(*ui.classimg, PictureKind::Bitmap, QString::number(info->portrait));
     ui.classimg->show();
     ui.Create->setText(QString::fromLatin1(kCreate[code - 1]));
     ui.classinfo->setText(QString::fromLatin1(info->description));
@@ -112,8 +112,8 @@ void CSelect::Naming()
 
 void CSelect::Continue()
 {
-    game_.screens.show(QStringLiteral("Cview"));
-    game_.screens.close(formName());
+    game_.screens.show(forms::Cview);
+    game_.screens.close(forms::cselect);
 }
 
 void CSelect::Reset()
@@ -132,8 +132,8 @@ void CSelect::Reset()
 void CSelect::Load()
 {
     if (!loadCharacter(game_, this)) return;
-    game_.screens.show(QStringLiteral("Cview"));
-    game_.screens.close(formName());
+    game_.screens.show(forms::Cview);
+    game_.screens.close(forms::cselect);
 }
 
 void CSelect::Quit() { game_.endProgram(); }

@@ -1,12 +1,13 @@
 #include "cview.h"
 #include "characterfile.h"
-#include "../app/game.h"
+#include "../game/forms.h"
+#include "../game/game.h"
 #include "../core/classrules.h"
 #include "../platform/dialogs.h"
 
 namespace dusk {
 
-CView::CView(Game& game) : Screen(game.screens, QStringLiteral("Cview")), game_(game)
+CView::CView(Game& game) : Screen(game.screens, forms::Cview), game_(game)
 {
     ui.setupUi(this);
     connect(ui.Command4, &QPushButton::clicked, this, &CView::ExitViewStats);
@@ -44,7 +45,7 @@ void CView::ShowMessage(const QString& text)
 
 void CView::ShowIcon(PictureBox* box, const QString& icon)
 {
-    box->setPicture(icon, game_.pictures.renderer(*PictureCatalogue::icon(icon)));
+    game_.pictures.show(*box, PictureKind::Icon, icon);
     box->show();
 }
 
@@ -107,7 +108,7 @@ void CView::RefreshCharacter()
     ui.pnamelabel->setText(pc.pname + QStringLiteral(": the ") + pc.pclassname);
     if (const ClassInfo* info = classInfo(pc.pclass)) {
         const QString portrait = QString::number(info->portrait);
-        ui.Image1->setPicture(portrait, game_.pictures.renderer(*PictureCatalogue::bitmap(portrait)));
+        game_.pictures.show(*ui.Image1, PictureKind::Bitmap, portrait);
         ui.Image1->show();
     }
     if (pc.intown == kFalse) {
@@ -120,23 +121,23 @@ void CView::RefreshCharacter()
     }
 }
 
-void CView::ExitViewStats() { game_.screens.close(formName()); }
+void CView::ExitViewStats() { game_.screens.close(forms::Cview); }
 
 void CView::EnterTheRealm()
 {
     i16& tier = game_.travel.tier;
     if (game_.pc.inrealm == kFalse) {
-        game_.screens.close(QStringLiteral("Area1"));
-        game_.screens.close(QStringLiteral("Encounter"));
+        game_.screens.close(forms::Area1);
+        game_.screens.close(forms::Encounter);
     }
     if (tier <= 1) {
         tier = 1;
-        game_.screens.show(QStringLiteral("Area1"));
-        game_.screens.close(formName());
+        game_.screens.show(forms::Area1);
+        game_.screens.close(forms::Cview);
     }
     if (tier == 2) {
-        game_.screens.show(QStringLiteral("Area2"));
-        game_.screens.close(formName());
+        game_.screens.show(forms::Area2);
+        game_.screens.close(forms::Cview);
     }
     game_.pc.inrealm = kTrue;
 }
@@ -146,8 +147,8 @@ void CView::QuitGame()
     if (game_.dialogs.messageBox(this, QStringLiteral("Are You Sure You Want to Exit This Game?"),
                                  QStringLiteral("Exit Game?"), MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    game_.screens.show(QStringLiteral("cselect"));
-    game_.screens.close(formName());
+    game_.screens.show(forms::cselect);
+    game_.screens.close(forms::Cview);
 }
 
 void CView::SaveChar() { saveCharacter(game_, this); }
@@ -177,10 +178,10 @@ void CView::RingOfReturn()
 
 void CView::ReturnToTown()
 {
-    for (const char* form : {"Area1", "Area2", "Shop", "Encounter", "Cview"})
-        game_.screens.close(QString::fromLatin1(form));
-    if (game_.travel.tier == 1) game_.screens.show(QStringLiteral("Area1"));
-    else if (game_.travel.tier == 2) game_.screens.show(QStringLiteral("Area2"));
+    for (FormName form : {forms::Area1, forms::Area2, forms::Shop, forms::Encounter, forms::Cview})
+        game_.screens.close(form);
+    if (game_.travel.tier == 1) game_.screens.show(forms::Area1);
+    else if (game_.travel.tier == 2) game_.screens.show(forms::Area2);
 }
 
 } // namespace dusk

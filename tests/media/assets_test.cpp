@@ -4,7 +4,8 @@
 #include "platform/sdlsound.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include "platform/picturebox.h"
+#include <QApplication>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -93,6 +94,25 @@ TEST_F(Pictures, DrawsStretchedIntoItsBox)
         << "loaded once and shared";
 }
 
+TEST_F(Pictures, AnUnknownNameLeavesTheBoxBlankInsteadOfFailing)
+{
+    PictureCatalogue catalogue;
+    PictureBox box;
+    catalogue.show(box, PictureKind::Bitmap, QStringLiteral("rat"));
+    EXPECT_EQ(box.pictureName(), "rat");
+    ::testing::internal::CaptureStderr();
+    for (PictureKind kind : {PictureKind::Bitmap, PictureKind::Icon, PictureKind::ScreenPicture})
+        catalogue.show(box, kind, QStringLiteral("no such picture"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no picture named \"no such picture\""), std::string::npos) << said;
+    // an icon name is not a bitmap name: kinds stay apart
+    catalogue.show(box, PictureKind::Bitmap, QStringLiteral("ring1"));
+    box.resize(20, 20);
+    const QImage drawn = box.grab().toImage();
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) ASSERT_EQ(drawn.pixel(x, y), drawn.pixel(0, 0)) << "the box stays blank";
+}
+
 TEST(SoundFiles, EveryWaveAndPieceIsBuiltBesideTheProgram)
 {
     for (const QString& wave : gameWaves()) {
@@ -119,7 +139,7 @@ TEST(SoundFiles, GameNamesResolveInTheProgramFolder)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,12 @@
 // The screen registry: loading at each showing, raising an open screen, modality, and the end of
 // the program when the last screen has closed.
-#include "app/game.h"
+#include "game/forms.h"
+#include "game/game.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/soundoutput.h"
-#include "screens/screens.h"
+#include "app/screens.h"
 #include <QApplication>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 
 class CountingScreen final : public Screen {
 public:
-    CountingScreen(ScreenRegistry& r, const QString& form, int& loads) : Screen(r, form), loads_(loads)
+    CountingScreen(ScreenRegistry& r, FormName form, int& loads) : Screen(r, form), loads_(loads)
     {
         resize(200, 100);
         auto* button = new QPushButton(QStringLiteral("&Go"), this);
@@ -29,6 +30,8 @@ private:
     int& loads_;
 };
 
+constexpr FormName A{"A"}, B{"B"}, Nowhere{"Nowhere"};
+
 struct Registry : ::testing::Test {
     ScreenRegistry screens;
     int loadsA = 0, loadsB = 0;
@@ -36,8 +39,8 @@ struct Registry : ::testing::Test {
 
     void SetUp() override
     {
-        screens.define("A", [this] { return new CountingScreen(screens, "A", loadsA); });
-        screens.define("B", [this] { return new CountingScreen(screens, "B", loadsB); });
+        screens.define(A, [this] { return new CountingScreen(screens, A, loadsA); });
+        screens.define(B, [this] { return new CountingScreen(screens, B, loadsB); });
         QObject::connect(&screens, &ScreenRegistry::noScreensLeft, [this] { ++ends; });
     }
     void TearDown() override
@@ -54,36 +57,36 @@ struct Registry : ::testing::Test {
 
 TEST_F(Registry, ShowingAnOpenScreenOnlyRaisesIt)
 {
-    Screen* a = screens.show("A");
-    screens.show("B");
+    Screen* a = screens.show(A);
+    screens.show(B);
     EXPECT_EQ(screens.openScreens().first()->formName(), "B");
-    EXPECT_EQ(screens.show("A"), a);
+    EXPECT_EQ(screens.show(A), a);
     EXPECT_EQ(loadsA, 1) << "not loaded again";
     EXPECT_EQ(screens.openScreens().first()->formName(), "A");
 }
 
 TEST_F(Registry, AClosedScreenLoadsAfreshAtItsNextShowing)
 {
-    screens.show("A");
-    screens.show("B");
-    screens.close("A");
-    screens.close("A"); // harmless when it is not open
+    screens.show(A);
+    screens.show(B);
+    screens.close(A);
+    screens.close(A); // harmless when it is not open
     settle();
-    EXPECT_FALSE(screens.isOpen("A"));
-    EXPECT_NE(screens.show("A"), nullptr);
+    EXPECT_FALSE(screens.isOpen(A));
+    EXPECT_NE(screens.show(A), nullptr);
     EXPECT_EQ(loadsA, 2);
     EXPECT_EQ(ends, 0);
 }
 
 TEST_F(Registry, TheProgramEndsOnlyWhenTheHandlerLeavesNoScreen)
 {
-    screens.show("A");
+    screens.show(A);
     // a handler that closes every screen and then opens another: never without a screen at its end
-    screens.close("A");
-    screens.show("B");
+    screens.close(A);
+    screens.show(B);
     settle();
     EXPECT_EQ(ends, 0);
-    screens.find("B")->close(); // the window's own close button
+    screens.find(B)->close(); // the window's own close button
     EXPECT_EQ(ends, 0) << "decided once the handler has finished";
     settle();
     EXPECT_EQ(ends, 1);
@@ -91,25 +94,25 @@ TEST_F(Registry, TheProgramEndsOnlyWhenTheHandlerLeavesNoScreen)
 
 TEST_F(Registry, AModalScreenBlocksTheOthersUntilItCloses)
 {
-    Screen* a = screens.show("A");
-    Screen* b = screens.show("B", true);
+    Screen* a = screens.show(A);
+    Screen* b = screens.show(B, true);
     EXPECT_TRUE(screens.isModal(b));
     EXPECT_TRUE(screens.blockedByModal(a));
     EXPECT_FALSE(screens.blockedByModal(b));
     EXPECT_EQ(b->windowModality(), Qt::ApplicationModal);
-    screens.close("B");
+    screens.close(B);
     EXPECT_FALSE(screens.blockedByModal(a));
 }
 
 TEST_F(Registry, UnknownScreensAreNotShown)
 {
-    EXPECT_EQ(screens.show("Nowhere"), nullptr);
+    EXPECT_EQ(screens.show(Nowhere), nullptr);
     EXPECT_TRUE(screens.openScreens().isEmpty());
 }
 
 TEST_F(Registry, ScreensHaveAFixedSize)
 {
-    Screen* a = screens.show("A");
+    Screen* a = screens.show(A);
     EXPECT_EQ(a->minimumSize(), QSize(200, 100));
     EXPECT_EQ(a->maximumSize(), QSize(200, 100));
     EXPECT_FALSE(a->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -132,7 +135,7 @@ TEST(StartPath, ShowsTheStartScreenWithoutLoadingWhatItDoesNotShow)
         Game game(Services{dialogs, random, sound, QCoreApplication::applicationDirPath(), true});
         defineScreens(game);
         random.queueDraws({0.7});
-        ASSERT_NE(game.screens.show("cselect"), nullptr);
+        ASSERT_NE(game.screens.show(forms::cselect), nullptr);
         EXPECT_EQ(game.pictures.loaded(), QStringList{":/screens/title.svg"}) << "no portrait, icon or scene yet";
         EXPECT_EQ(sound.takeLines(), (QStringList{"mci close filename", R"(wave \sound\flute3.wav)"}))
             << "the music is only stopped, never opened";
