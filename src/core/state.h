@@ -100,6 +100,10 @@ struct MonsterState {
     i16 infight = 0;
     i16 bossfight = 0;
     i16 storyfight = 0;
+    // the story opponent met in the current story fight (1 Zisikpus's test, 2 the Earth Elemental,
+    // 3 Zisikpus's revenge, 4 the Blood Reaver, 6 the Crazed Goblin Lord, 7 the Evil Eye, 8 the
+    // Monster Eye), so the fight ends as that opponent's fight; 0 before the first
+    i16 storyfoe = 0;
 };
 
 // The values of one exchange of blows.

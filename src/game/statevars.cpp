@@ -97,6 +97,7 @@ std::vector<StateVar> stateVars(Game& game)
         number("monbase", m.monbase), number("monatk", m.monatk), number("mondef", m.mondef),
         number("mondist", m.mondist), number("monactive", m.monactive), number("infight", m.infight),
         number("bossfight", m.bossfight), number("storyfight", m.storyfight),
+        number("storyfoe", m.storyfoe),
         // the fight
         number("pattackval", f.pattackval), number("pdamage", f.pdamage), number("mattackval", f.mattackval),
         number("mdamage", f.mdamage), number("abilitybonus", f.abilitybonus), number("shieldbonus", f.shieldbonus),
