@@ -4,13 +4,46 @@
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QStyleFactory>
 
 namespace dusk {
 
+namespace {
+
+// The old buttons broke a caption that is wider than the button between words onto a second line
+// ("Journey to Eclipse", "Attack Spell"); Qt's draw it on one line and cut it off.
+class ClassicStyle final : public QProxyStyle {
+public:
+    ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButtonLabel || !button || !button->icon.isNull() ||
+            button->fontMetrics.horizontalAdvance(QString(button->text).remove(QLatin1Char('&'))) <= button->rect.width() - 4) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        if (!proxy()->styleHint(SH_UnderlineShortcut, button, widget)) flags |= Qt::TextHideMnemonic;
+        QRect area = button->rect;
+        if (button->state & (State_Sunken | State_On))
+            area.translate(proxy()->pixelMetric(PM_ButtonShiftHorizontal, button, widget),
+                           proxy()->pixelMetric(PM_ButtonShiftVertical, button, widget));
+        proxy()->drawItemText(painter, area, flags, button->palette, button->state & State_Enabled, button->text,
+                              QPalette::ButtonText);
+    }
+};
+
+} // namespace
+
 void setUpLook(QApplication& app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new ClassicStyle);
     QPalette p;
     const QColor face(0xd4, 0xd0, 0xc8);
     p.setColor(QPalette::Window, face);
