@@ -1,6 +1,7 @@
 #pragma once
-// The one Game: the shared state of the character, the trip, the monster and the fight, and the
-// services every screen uses. Screens get it by reference; nothing else is global.
+// The one Game: the shared state of the character, the trip, the monster, the fight and the shop,
+// and the services every screen uses. Screens get it by reference; nothing else is global.
+#include "../core/shopstate.h"
 #include "../core/state.h"
 #include "../media/musicservice.h"
 #include "../media/pictures.h"
@@ -32,6 +33,7 @@ public:
     TravelState travel;
     MonsterState mon;
     FightState fight;
+    ShopState shop;
 
     Dialogs& dialogs;
     GameRandom& random;

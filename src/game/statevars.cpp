@@ -68,6 +68,7 @@ std::vector<StateVar> stateVars(Game& game)
     TravelState& t = game.travel;
     MonsterState& m = game.mon;
     FightState& f = game.fight;
+    ShopState& s = game.shop;
     std::vector<StateVar> v = {
         number("pclass", c.pclass), text("pclassname", c.pclassname), text("pspare", c.pspare),
         text("pname", c.pname), number("intown", c.intown), number("inrealm", c.inrealm),
@@ -104,10 +105,28 @@ std::vector<StateVar> stateVars(Game& game)
         number("defendbonus", f.defendbonus), number("strroll", f.strroll), number("wisroll", f.wisroll),
         number("agiroll", f.agiroll), number("dexroll", f.dexroll), number("rangedshot", f.rangedshot),
         number("monmove", f.monmove),
+        // the shop's category and the pending purchase
+        number("shopcat", s.shopcat), text("buyname", s.buyname), number("buyvalue", s.buyvalue),
+        number("buycredit", s.buycredit), number("buyallowed", s.buyallowed), number("buytoolow", s.buytoolow),
+        number("buyranged", s.buyranged), number("buyoffspell", s.buyoffspell), number("buypotslot", s.buypotslot),
+        number("buypotmax", s.buypotmax), number("buypotcount", s.buypotcount), number("buycost", s.buycost),
+        number("sellprice", s.sellprice),
     };
     for (int k = 0; k < 8; ++k) {
         v.push_back(text(QStringLiteral("potname%1").arg(k + 1), c.potname[k]));
         v.push_back(cell(QStringLiteral("special%1").arg(k + 1), c.special[k]));
+    }
+    // the town's stock: weaponname1, weaponval1, ... potionval8
+    for (int k = 0; k < 8; ++k) {
+        const QString n = QString::number(k + 1);
+        v.push_back(text(QStringLiteral("weaponname") + n, s.weaponname[k]));
+        v.push_back(number(QStringLiteral("weaponval") + n, s.weaponval[k]));
+        v.push_back(text(QStringLiteral("armorname") + n, s.armorname[k]));
+        v.push_back(number(QStringLiteral("armorval") + n, s.armorval[k]));
+        v.push_back(text(QStringLiteral("spellname") + n, s.spellname[k]));
+        v.push_back(number(QStringLiteral("spellval") + n, s.spellval[k]));
+        v.push_back(text(QStringLiteral("potionname") + n, s.potionname[k]));
+        v.push_back(number(QStringLiteral("potionval") + n, s.potionval[k]));
     }
     return v;
 }
