@@ -1,8 +1,13 @@
 #include "savefile.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace dusk {
@@ -53,7 +58,9 @@ constexpr char16_t kCp1252High[32] = {
 
 QString decodeLine(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // a byte-order mark at the start of a text is part of the text: dropping it would change the
+    // file at the next save
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
     text.clear();
@@ -172,8 +179,10 @@ LoadResult readSave(const QByteArray& bytes, Character& pc, i16& tier)
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
+    // Unbuffered, so that every failure to write (a full disk, a size limit) is seen here: an error
+    // met while commit() empties a buffer is not reported, and the broken file would replace the old.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return why;
@@ -184,12 +193,33 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 QString readWholeFile(const QString& path, QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
     constexpr qint64 kLargest = 1 << 20; // a character takes a few hundred bytes
-    if (file.size() > kLargest) return QStringLiteral("the file is far too large to be a character");
-    bytes = file.readAll();
+    static const QString kNotAFile = QStringLiteral("it is not a file");
+    // A device or a pipe has no size to check and may never end, and opening a pipe waits for a
+    // writer: only regular files are opened at all.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return kNotAFile;
+    // Without waiting, in case something else took its place since.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return qt_error_string(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kNotAFile;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    // a regular file may still claim a size of 0 and be endless (some of /proc): read one byte
+    // more than the largest, never all
+    bytes = file.read(kLargest + 1);
     if (file.error() != QFileDevice::NoError) return file.errorString();
+    if (bytes.size() > kLargest) {
+        bytes.clear();
+        return QStringLiteral("the file is far too large to be a character");
+    }
     return {};
 }
 

@@ -3,7 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace dusk {
 namespace {
@@ -185,6 +194,12 @@ TEST(SaveFile, NamesNeverHoldADoubleQuote)
     EXPECT_EQ(back.pname, "Say 'hi'");
 }
 
+// What a folder holds, hidden files (such as a save's temporary file) included.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 TEST(SaveFile, FailedWriteLeavesTheOldFileWhole)
 {
     QTemporaryDir dir;
@@ -205,9 +220,142 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileWhole)
         EXPECT_EQ(read, newbieFile());
     }
 
+    // a target that is a folder: nobody can save over it, root neither, and what it holds stays
+    const QString folder = dir.filePath("party.rpg");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("party.rpg"));
+    ASSERT_TRUE(writeFileAtomically(folder + "/hero.rpg", newbieFile()).isEmpty());
+    EXPECT_FALSE(writeFileAtomically(folder, "garbage").isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(readWholeFile(folder + "/hero.rpg", read).isEmpty());
+    EXPECT_EQ(read, newbieFile());
+
     // a path that cannot be created at all fails whoever runs it
     EXPECT_FALSE(writeFileAtomically(dir.filePath("no/such/folder/hero.rpg"), newbieFile()).isEmpty());
+    EXPECT_FALSE(writeFileAtomically(dir.filePath("hero.rpg/under/a/file.rpg"), newbieFile()).isEmpty());
     EXPECT_FALSE(readWholeFile(dir.filePath("missing.rpg"), read).isEmpty());
+    EXPECT_EQ(entries(dir.path()), QStringList({"hero.rpg", "party.rpg"})) << "no temporary file stays behind";
+}
+
+// A disk that fills up during the save, played by a limit on the size of files (which binds root
+// too) in a child process: the save says it failed and the old file stays whole.
+TEST(SaveFile, NoRoomToWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hero.rpg");
+    ASSERT_TRUE(writeFileAtomically(path, newbieFile()).isEmpty());
+    Character pc = newbie();
+    pc.pname = "Ærwyn the Brave";
+    const QByteArray save = writeSave(pc, 1);
+    constexpr rlim_t kRoom = 100;
+    ASSERT_GT(save.size(), qsizetype(kRoom));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        const rlimit room{kRoom, kRoom};
+        if (setrlimit(RLIMIT_FSIZE, &room) != 0) _exit(3);
+        _exit(writeFileAtomically(path, save).isEmpty() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save was reported as done (1) or the limit was not set (3)";
+
+    QByteArray read;
+    ASSERT_TRUE(readWholeFile(path, read).isEmpty());
+    EXPECT_EQ(read, newbieFile());
+    EXPECT_EQ(entries(dir.path()), QStringList({"hero.rpg"})) << "no temporary file stays behind";
+}
+
+TEST(SaveFile, AByteOrderMarkStartingATextIsKept)
+{
+    // the class name, the name, a weapon and a potion, each beginning with U+FEFF
+    for (int line : {2, 5, 34, 55}) {
+        const QByteArray file = withLine(newbieFile(), line, "\"\xEF\xBB\xBFNewbie\"");
+        Character pc;
+        i16 tier = 0;
+        ASSERT_TRUE(readSave(file, pc, tier).ok) << "line " << line;
+        EXPECT_EQ(writeSave(pc, tier), file) << "line " << line;
+    }
+    Character pc;
+    i16 tier = 0;
+    ASSERT_TRUE(readSave(withLine(newbieFile(), 5, "\"\xEF\xBB\xBFNewbie\""), pc, tier).ok);
+    EXPECT_EQ(pc.pname, QString(QChar(0xFEFF)) + "Newbie");
+}
+
+struct Unreadable {
+    const char* what;
+    QString path;
+};
+
+TEST(SaveFile, LoadsOnlyRegularFilesOfACharactersSize)
+{
+    QTemporaryDir dir;
+    constexpr qsizetype kLargest = 1 << 20;
+    const auto make = [&](const QString& name, qsizetype size) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(size, 'x')), size);
+    };
+    make("largest.rpg", kLargest);
+    make("toolarge.rpg", kLargest + 1);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+
+    QByteArray read;
+    EXPECT_TRUE(readWholeFile(dir.filePath("largest.rpg"), read).isEmpty());
+    EXPECT_EQ(read.size(), kLargest);
+
+    const Unreadable cases[] = {
+        {"a file one byte too large", dir.filePath("toolarge.rpg")},
+        {"a folder", dir.filePath("folder")},
+        {"an endless device", "/dev/zero"},
+        {"a device that reads as empty", "/dev/null"},
+    };
+    for (const Unreadable& c : cases) {
+        read = "before";
+        EXPECT_FALSE(readWholeFile(c.path, read).isEmpty()) << c.what;
+        EXPECT_LE(read.size(), kLargest) << c.what;
+    }
+}
+
+// A pipe would hold the load until something wrote to it: it is refused without being opened.
+TEST(SaveFile, APipeIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.rpg"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+
+    // a writer that waits for a reader, then sends a little more than a character can take
+    std::atomic<bool> reached = false;
+    std::thread writer([&] {
+        sigset_t pipeSignal; // a reader that goes away makes the write fail rather than end the test
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const int fd = ::open(fifo.constData(), O_WRONLY);
+        reached = true;
+        const QByteArray chunk((1 << 20) + 1, 'x');
+        for (qsizetype done = 0; fd >= 0 && done < chunk.size();) {
+            const ssize_t n = ::write(fd, chunk.constData() + done, size_t(chunk.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        if (fd >= 0) ::close(fd);
+    });
+
+    QByteArray read;
+    const QString problem = readWholeFile(QFile::decodeName(fifo), read);
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_FALSE(reached) << "the load opened the pipe";
+
+    // let the writer go (it may not have reached its open yet): open the other end until it has
+    while (!reached) {
+        const int fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        std::this_thread::yield();
+    }
+    writer.join();
 }
 
 } // namespace
