@@ -1,8 +1,11 @@
 #pragma once
 // A picture control: draws its picture stretched to the box, crisp at any scale, with an optional
-// sunken border, and reports clicks.
+// sunken border, and reports clicks. The drawing is kept: a picture is drawn from its SVG only
+// when it, the box's size or the screen's pixel ratio changes, and every paint after that copies it.
+// Lately drawn pictures are shared by size (Qt's pixmap cache), so going back to one costs no drawing.
 #include <QFrame>
 #include <QMetaMethod>
+#include <QPixmap>
 #include <memory>
 
 class QSvgRenderer;
@@ -28,6 +31,9 @@ public:
     void click() { emit clicked(); }
     bool hasClickHandler() const { return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::clicked)); }
 
+    // How many times this box has drawn a picture from its SVG so far.
+    int drawings() const { return drawings_; }
+
 signals:
     void clicked();
 
@@ -37,8 +43,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The picture drawn at the size of the box and the ratio of the screen, drawn anew when either
+    // differs from the kept one.
+    const QPixmap& drawing();
+
     QString name_;
     std::shared_ptr<QSvgRenderer> picture_;
+    QPixmap drawing_;
+    int drawings_ = 0;
     bool border_ = false;
     bool pressed_ = false;
 };

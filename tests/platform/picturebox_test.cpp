@@ -1,0 +1,152 @@
+// Picture boxes keep their drawing: a picture is drawn from its SVG once for its size, and what the
+// player sees is the same as drawing it at every paint.
+#include "media/pictures.h"
+#include "platform/picturebox.h"
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <gtest/gtest.h>
+
+namespace dusk {
+namespace {
+
+// The picture drawn straight from its SVG at every paint, as a box would without keeping it.
+class DrawnEveryTime final : public QFrame {
+public:
+    DrawnEveryTime(std::shared_ptr<QSvgRenderer> picture, bool border) : picture_(std::move(picture))
+    {
+        setFrameStyle(border ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+        setLineWidth(border ? 2 : 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipRect(contentsRect());
+        picture_->render(&painter, QRectF(contentsRect()));
+    }
+
+private:
+    std::shared_ptr<QSvgRenderer> picture_;
+};
+
+// The largest difference of one colour channel between two pictures of the same size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+struct Shown {
+    const char* name; // a picture of each kind, and one with the sunken border
+    bool border;
+    QSize size;
+};
+
+TEST(PictureBox, LooksAsIfDrawnAtEveryPaint)
+{
+    PictureCatalogue catalogue;
+    const Shown cases[] = {
+        {"title", false, {517, 379}}, {"101", true, {115, 200}}, {"ring2", false, {32, 32}},
+        {"goblin1", true, {161, 137}}, {"amulet1", true, {33, 33}},
+    };
+    for (const Shown& c : cases) {
+        const auto resource = PictureCatalogue::any(c.name);
+        ASSERT_TRUE(resource) << c.name;
+        const auto picture = catalogue.renderer(*resource);
+        ASSERT_TRUE(picture) << c.name;
+        PictureBox box;
+        box.setBorder(c.border);
+        box.setPicture(c.name, picture);
+        box.resize(c.size);
+        DrawnEveryTime reference(picture, c.border);
+        reference.resize(c.size);
+        const QImage kept = box.grab().toImage(), drawn = reference.grab().toImage();
+        ASSERT_EQ(kept.size(), drawn.size()) << c.name;
+        // drawn on its own first and then laid on the background, an edge may round one step apart
+        EXPECT_LE(largestDifference(kept, drawn), 2) << c.name;
+        EXPECT_EQ(box.grab().toImage(), kept) << c.name << ": a later paint shows the same";
+    }
+}
+
+TEST(PictureBox, DrawsAPictureOnlyWhenItOrTheSizeChanges)
+{
+    PictureCatalogue catalogue;
+    const auto portrait = catalogue.renderer(*PictureCatalogue::bitmap("102"));
+    const auto other = catalogue.renderer(*PictureCatalogue::bitmap("103"));
+    PictureBox box;
+    box.resize(115, 200);
+    box.setPicture("102", portrait);
+    for (int k = 0; k < 3; ++k) box.grab();
+    EXPECT_EQ(box.drawings(), 1) << "three paints, one drawing";
+
+    box.setPicture("102", portrait); // the same picture again, as a screen's refresh does
+    box.grab();
+    EXPECT_EQ(box.drawings(), 1);
+
+    box.resize(60, 100);
+    box.grab();
+    box.grab();
+    EXPECT_EQ(box.drawings(), 2) << "a new size is drawn once";
+
+    box.setPicture("103", other);
+    box.grab();
+    EXPECT_EQ(box.drawings(), 3) << "a new picture is drawn once";
+
+    box.setPicture("102", portrait);
+    box.grab();
+    EXPECT_EQ(box.drawings(), 3) << "back to a picture drawn lately at this size: nothing to draw";
+
+    // a second box of the same size takes the drawings made for the first
+    PictureBox twin;
+    twin.resize(60, 100);
+    twin.setPicture("103", other);
+    twin.grab();
+    twin.setPicture("102", portrait);
+    twin.grab();
+    EXPECT_EQ(twin.drawings(), 0);
+    EXPECT_EQ(twin.grab().toImage(), box.grab().toImage());
+
+    box.clearPicture();
+    box.grab();
+    EXPECT_EQ(box.drawings(), 3) << "an empty box draws nothing";
+}
+
+TEST(PictureBox, ANewRendererIsNeverTakenForAnOldOne)
+{
+    // a picture read again (its renderer gone, a new one perhaps at the same address) is drawn anew
+    PictureCatalogue catalogue;
+    const QString resource = *PictureCatalogue::bitmap("101");
+    PictureBox box;
+    box.resize(40, 40);
+    for (int k = 0; k < 3; ++k) {
+        auto picture = std::make_shared<QSvgRenderer>(resource);
+        ASSERT_TRUE(picture->isValid());
+        box.setPicture("101", picture);
+        box.grab();
+        box.clearPicture();
+    }
+    EXPECT_EQ(box.drawings(), 3);
+}
+
+} // namespace
+} // namespace dusk
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
