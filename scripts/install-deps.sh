@@ -5,6 +5,7 @@ packages=(
   cmake g++ ninja-build pkg-config            # build
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev # windows, dialogs, pictures (uic, moc, rcc)
   libsdl2-mixer-dev timgm6mb-soundfont        # sound effects, and MIDI music through FluidSynth
+  libfluidsynth-dev                           # the one synthesiser the music plays through
   abcmidi                                     # turns the music's ABC notation into MIDI
   fonts-liberation2                           # Times New Roman and Arial metrics
   libgtest-dev                                # tests

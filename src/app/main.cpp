@@ -4,6 +4,7 @@
 #include "look.h"
 #include "scriptrunner.h"
 #include "../platform/dialogs.h"
+#include "../platform/firstframe.h"
 #include "../platform/random.h"
 #include "../platform/sdlsound.h"
 #include "screens.h"
@@ -58,6 +59,7 @@ int playScript(int argc, char** argv, const char* path)
 int play(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    dusk::endAfterFirstFrameIfAsked(); // for scripts/bench.sh
     dusk::setUpLook(app);
     const QString folder = QCoreApplication::applicationDirPath();
     dusk::QtDialogs dialogs;

@@ -3,10 +3,13 @@
 #include "media/musicservice.h"
 #include "platform/sdlsound.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace dusk {
 namespace {
@@ -20,14 +23,18 @@ int loudest(const QByteArray& capture)
     return peak;
 }
 
-QByteArray capture(const std::function<void(SoundOutput&, MusicService&)>& play)
+// The sound that came out while play ran; the capture file's name is in captureFile meanwhile.
+QString captureFile;
+
+QByteArray capture(const std::function<void(SoundOutput&, MusicService&)>& play, const SoundLibraries& libraries = {})
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("out.raw");
+    captureFile = file;
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.toLocal8Bit().constData(), 1);
     {
-        SdlSoundOutput out(DUSK_RUNTIME_DIR, DUSK_RUNTIME_DIR "/music", "/usr/share/sounds/sf2/default-GM.sf2");
+        SdlSoundOutput out(DUSK_RUNTIME_DIR, DUSK_RUNTIME_DIR "/music", "/usr/share/sounds/sf2/default-GM.sf2", libraries);
         MusicService service(out);
         play(out, service);
     }
@@ -61,6 +68,82 @@ TEST(SoundOutput, MusicIsHeard)
         s.StopMusic();
     });
     EXPECT_GT(loudest(out), 500);
+}
+
+TEST(SoundOutput, OnePieceAfterAnotherIsHeard)
+{
+    // the synthesiser is kept from piece to piece: the second must sound as well as the first
+    qint64 switchedAt = 0;
+    const QByteArray out = capture([&](SoundOutput&, MusicService& s) {
+        EXPECT_EQ(s.PlayMedia("outdoor.mid", true), kTrue);
+        QThread::msleep(1000);
+        s.StopMusic();
+        EXPECT_EQ(s.PlayMedia("village.mid", true), kTrue);
+        s.PlayWaveAndWait(R"(\sound\nosuch.wav)"); // the sound thread has started the second piece
+        switchedAt = QFileInfo(captureFile).size() & ~qint64(3);
+        QThread::msleep(2000);
+        s.StopMusic();
+    });
+    EXPECT_GT(loudest(out.left(switchedAt)), 500);
+    EXPECT_GT(loudest(out.mid(switchedAt)), 500);
+}
+
+// The lines of standard error that mention text.
+std::vector<std::string> linesWith(const std::string& err, const std::string& text)
+{
+    std::vector<std::string> found;
+    size_t from = 0;
+    while (from < err.size()) {
+        const size_t end = std::min(err.find('\n', from), err.size());
+        const std::string line = err.substr(from, end - from);
+        if (line.find(text) != std::string::npos) found.push_back(line);
+        from = end + 1;
+    }
+    return found;
+}
+
+TEST(SoundOutput, WithoutSdlMixerTheGameGoesOnSilently)
+{
+    SoundLibraries missing;
+    missing.mixer = "libdusk-no-such-mixer.so.0";
+    testing::internal::CaptureStderr();
+    const QByteArray out = capture(
+        [](SoundOutput& o, MusicService& s) {
+            EXPECT_EQ(s.SoundDevices(), 0);
+            s.PlayWaveAndWait(R"(\sound\look.wav)");
+            s.PlayWave(R"(\sound\look.wav)");
+            EXPECT_FALSE(o.playSound(R"(\sound\look.wav)", SoundFlags::FileName));
+            EXPECT_EQ(o.mciSendString("open village.mid type sequencer alias filename"), 0);
+            EXPECT_EQ(o.mciSendString("play filename wait"), 0);
+            s.StopMusic();
+        },
+        missing);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(out.isEmpty()) << "SDL never started";
+    const auto said = linesWith(err, "libdusk-no-such-mixer.so.0");
+    ASSERT_EQ(said.size(), 1u) << err;
+    EXPECT_NE(said[0].find("without sound"), std::string::npos) << said[0];
+}
+
+TEST(SoundOutput, WithoutFluidSynthWavesStillSound)
+{
+    SoundLibraries missing;
+    missing.synth = "libdusk-no-such-synth.so.3";
+    testing::internal::CaptureStderr();
+    const QByteArray out = capture(
+        [](SoundOutput&, MusicService& s) {
+            EXPECT_EQ(s.SoundDevices(), 1) << "a wave device and no MIDI";
+            s.PlayMedia("village.mid", true);
+            s.StopMusic();
+            s.PlayMedia("outdoor.mid", true);
+            s.PlayWaveAndWait(R"(\sound\look.wav)");
+        },
+        missing);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_GT(loudest(out), 1000);
+    const auto said = linesWith(err, "libdusk-no-such-synth.so.3");
+    ASSERT_EQ(said.size(), 1u) << err;
+    EXPECT_NE(said[0].find("music is silent"), std::string::npos) << said[0];
 }
 
 TEST(SoundOutput, MissingMusicFailsToOpen)
