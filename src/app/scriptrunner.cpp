@@ -104,6 +104,19 @@ private:
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// Counts the events delivered to any object while it lives.
+class EventCounter final : public QObject {
+public:
+    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        ++delivered;
+        return false;
+    }
+    long delivered = 0;
+};
+
 class Session {
 public:
     Session(QTextStream& out, const QString& folder)
@@ -138,8 +151,10 @@ public:
         } else if (command == QLatin1String("file-cancel")) dialogs_.queue({ScriptDialogs::Answer::File, {}, true, line_});
         else if (command == QLatin1String("tick")) tick(args);
         else if (command == QLatin1String("close")) closeScreen(args);
-        else if (command == QLatin1String("set")) set(args, rest);
+        else if (command == QLatin1String("set")) set(rest);
         else if (command == QLatin1String("get")) get(args);
+        else if (command == QLatin1String("echo")) print({rest});
+        else if (command == QLatin1String("pending")) pending();
         else if (command == QLatin1String("show")) show(args);
         else if (command == QLatin1String("screens")) screens();
         else if (command == QLatin1String("snap")) snap(args);
@@ -163,16 +178,7 @@ private:
         settle();
     }
 
-    // Lets what the handlers left for later happen: unloaded screens go, and a program whose
-    // last screen has closed ends.
-    void settle()
-    {
-        for (int k = 0; k < 3; ++k) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
+    void settle() { settleEvents(); }
 
     void print(const QStringList& lines)
     {
@@ -195,7 +201,8 @@ private:
         for (const QString& a : args) {
             bool ok = false;
             const double r = a.toDouble(&ok);
-            if (!ok || r < 0 || r >= 1) fail(QStringLiteral("%1 is not a real in [0, 1)").arg(a));
+            if (!ok || !(r >= 0 && r < 1)) fail(QStringLiteral("%1 is not a real in [0, 1)").arg(a)); // nan too
+
             values << r;
         }
         random_.queueDraws(values);
@@ -228,10 +235,12 @@ private:
         if (game_.screens.blockedByModal(screen)) fail(QStringLiteral("%1 is behind a modal screen").arg(args[0]));
         if (!w->isVisibleTo(screen)) fail(QStringLiteral("%1 is not visible").arg(args[0]));
         if (!w->isEnabled()) fail(QStringLiteral("%1 is not enabled").arg(args[0]));
+        if (w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            fail(QStringLiteral("%1 cannot be clicked: it has no click handler and lets clicks through").arg(args[0]));
         const QPoint centre = w->mapTo(screen, w->rect().center());
         QWidget* top = screen->childAt(centre);
-        if (top != w && !w->isAncestorOf(top))
-            fail(QStringLiteral("%1 is covered by %2").arg(args[0], top ? top->objectName() : QStringLiteral("nothing")));
+        if (!top) fail(QStringLiteral("%1 cannot be clicked: nothing at its centre takes the click").arg(args[0]));
+        if (top != w && !w->isAncestorOf(top)) fail(QStringLiteral("%1 is covered by %2").arg(args[0], top->objectName()));
         if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
         else if (auto* picture = qobject_cast<PictureBox*>(w)) picture->click();
         else if (auto* label = qobject_cast<ClickLabel*>(w)) label->click();
@@ -272,17 +281,65 @@ private:
         fail(QStringLiteral("no state variable %1").arg(name));
     }
 
-    void set(const QStringList& args, const QString& rest)
+    // set NAME VALUE, the value written as get prints it: a number, nothing (an empty cell), or a
+    // quoted text with \r, \n, \" and \\ escaped.
+    void set(const QString& rest)
     {
-        if (args.isEmpty()) fail(QStringLiteral("set needs a name and a value"));
-        const QString value = rest.mid(args[0].size()).trimmed();
-        if (!var(args[0]).set(value)) fail(QStringLiteral("%1 does not fit %2").arg(value, args[0]));
+        static const QRegularExpression form(QStringLiteral("^\\s*(\\S+)\\s*(.*?)\\s*$"));
+        const auto parts = form.match(rest);
+        if (!parts.hasMatch()) fail(QStringLiteral("set needs a name and a value"));
+        const QString name = parts.captured(1), value = parts.captured(2);
+        StateVar& v = var(name);
+        if (value.startsWith(QLatin1Char('"'))) {
+            // the variable takes its text between quotes, as it is once the escapes are undone
+            if (!v.set(QLatin1Char('"') + unquoted(value) + QLatin1Char('"'))) fail(QStringLiteral("%1 does not fit %2").arg(value, name));
+            return;
+        }
+        if (value.isEmpty()) {
+            // only a cell takes nothing (get prints an empty cell so); a text wants its quotes
+            const bool text = v.get().startsWith(QLatin1Char('"'));
+            if (text || !v.set(value)) fail(QStringLiteral("set %1: the value is missing").arg(name));
+            return;
+        }
+        if (!v.set(value)) fail(QStringLiteral("%1 does not fit %2").arg(value, name));
+    }
+
+    // The text of a quoted value, its escapes undone; anything else is a failure of the line.
+    static QString unquoted(const QString& value)
+    {
+        QString text;
+        for (qsizetype k = 1; k < value.size(); ++k) {
+            const QChar c = value[k];
+            if (c == QLatin1Char('"')) {
+                if (k + 1 != value.size()) fail(QStringLiteral("%1 goes on after its closing quote").arg(value));
+                return text;
+            }
+            if (c != QLatin1Char('\\')) {
+                text += c;
+                continue;
+            }
+            if (++k == value.size()) break;
+            const QChar e = value[k];
+            if (e == QLatin1Char('r')) text += QLatin1Char('\r');
+            else if (e == QLatin1Char('n')) text += QLatin1Char('\n');
+            else if (e == QLatin1Char('"') || e == QLatin1Char('\\')) text += e;
+            else fail(QStringLiteral("%1 holds an unknown escape \\%2 (\\r, \\n, \\\" and \\\\ are known)").arg(value, e));
+        }
+        fail(QStringLiteral("%1 has no closing quote").arg(value));
     }
 
     void get(const QStringList& args)
     {
         if (args.isEmpty()) fail(QStringLiteral("get needs a name"));
-        for (const QString& name : args) out_ << name << '=' << var(name).get() << '\n';
+        std::vector<StateVar*> found;
+        for (const QString& name : args) found.push_back(&var(name)); // every name known before a line is printed
+        for (qsizetype k = 0; k < args.size(); ++k) out_ << args[k] << '=' << found[size_t(k)]->get() << '\n';
+        out_.flush();
+    }
+
+    void pending()
+    {
+        out_ << "pending draws=" << random_.queuedDraws() << " answers=" << dialogs_.waiting().size() << '\n';
         out_.flush();
     }
 
@@ -360,6 +417,18 @@ private:
 };
 
 } // namespace
+
+int settleEvents(int rounds)
+{
+    for (int k = 1; k <= rounds; ++k) {
+        EventCounter counter;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (counter.delivered == 0) return k;
+    }
+    return rounds + 1;
+}
 
 ScriptRunner::ScriptRunner(QTextStream& out, QTextStream& err, QString programFolder)
     : out_(out), err_(err), programFolder_(std::move(programFolder))

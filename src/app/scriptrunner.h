@@ -8,6 +8,11 @@ class QIODevice;
 
 namespace dusk {
 
+// Lets what the handlers left for later happen (unloaded screens go, a program whose last screen
+// has closed ends, and whatever that sets off in turn) until a round delivers no event, for at most
+// the given rounds. Returns the rounds it took, or rounds + 1 when events were still coming.
+int settleEvents(int rounds = 1000);
+
 class ScriptRunner {
 public:
     ScriptRunner(QTextStream& out, QTextStream& err, QString programFolder);
