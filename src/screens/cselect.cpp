@@ -5,6 +5,7 @@
 #include "../core/classrules.h"
 #include "../core/numeric.h"
 #include "../core/savefile.h"
+#include "../platform/caption.h"
 #include "../platform/dialogs.h"
 #include "../platform/random.h"
 
@@ -101,7 +102,7 @@ void CSelect::Naming()
         pc.pname = storableText(
             game_.dialogs.inputBox(this, QStringLiteral("You Must Enter a Name for Your  ") + pc.pclassname, {}, {}));
     ui.Continue->show();
-    ui.Continue->setText(QStringLiteral("&Play ") + pc.pname + QStringLiteral(" the ") + pc.pclassname);
+    ui.Continue->setText(QStringLiteral("&Play ") + typedForCaption(pc.pname) + QStringLiteral(" the ") + pc.pclassname);
     ui.Continue->setFocus();
     if (pc.pname.isEmpty()) {
         ui.Continue->hide();
