@@ -161,29 +161,21 @@ long long amountToPay(const ShopState& shop) { return static_cast<long long>(sho
 
 void buy(ShopState& shop, Character& pc)
 {
+    // the old item is replaced, not kept
+    const auto equip = [&shop](i16& value, QString& name) {
+        value = shop.buyvalue;
+        name = shop.buyname;
+    };
     pc.shopreturn = kTrue;
     switch (static_cast<Category>(shop.shopcat)) {
     case Category::Weapons:
-        if (shop.buyranged == kTrue) {
-            pc.pranged = shop.buyvalue;
-            pc.prangedname = shop.buyname;
-        } else {
-            pc.pmelee = shop.buyvalue;
-            pc.pmeleename = shop.buyname;
-        }
+        if (shop.buyranged == kTrue) equip(pc.pranged, pc.prangedname);
+        else equip(pc.pmelee, pc.pmeleename);
         break;
-    case Category::Armour:
-        pc.parmor = shop.buyvalue;
-        pc.parmorname = shop.buyname;
-        break;
+    case Category::Armour: equip(pc.parmor, pc.parmorname); break;
     case Category::Magic:
-        if (shop.buyoffspell == kTrue) {
-            pc.poffspell = shop.buyvalue;
-            pc.poffspellname = shop.buyname;
-        } else {
-            pc.pdefspell = shop.buyvalue;
-            pc.pdefspellname = shop.buyname;
-        }
+        if (shop.buyoffspell == kTrue) equip(pc.poffspell, pc.poffspellname);
+        else equip(pc.pdefspell, pc.pdefspellname);
         break;
     case Category::Potions:
         if (shop.buypotslot >= 1 && shop.buypotslot <= kSlots) {

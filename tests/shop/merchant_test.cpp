@@ -1,27 +1,15 @@
 // The shop's rules on the shared state: a pick fills the pending purchase, the merchant prices and
 // judges it, and "Yes", "Cancel" and "Sell It!" change the character as the game does.
 #include "shop/merchant.h"
+#include "shopper.h"
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace dusk::shop {
 namespace {
 
-enum { Warrior = 1, Wizard, Ranger, Rogue };
+using namespace shopper;
 constexpr i16 W = i16(Category::Weapons), A = i16(Category::Armour), M = i16(Category::Magic), P = i16(Category::Potions);
-
-Character character(int pclass, int level, i32 gold)
-{
-    static const char* names[] = {"", "Warrior", "Wizard", "Ranger", "Rogue"};
-    Character pc;
-    pc.pclass = i16(pclass);
-    pc.pclassname = QString::fromLatin1(names[pclass]);
-    pc.pname = QStringLiteral("Newbie");
-    pc.plvl = i16(level);
-    pc.pgold = gold;
-    pc.predmax = pc.pbluemax = pc.pgreenmax = pc.pblackmax = 4;
-    return pc;
-}
 
 // The shop as a visit opens it, with a category on show.
 ShopState shopOf(i16 tier, i16 category)

@@ -8,6 +8,7 @@
 #include "platform/picturebox.h"
 #include "platform/random.h"
 #include "platform/soundoutput.h"
+#include "shopper.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,7 @@ public:
     QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
 };
 
-enum { Warrior = 1, Wizard, Ranger, Rogue };
+using namespace shopper;
 
 struct ShopScreens : ::testing::Test {
     NoDialogs dialogs;
@@ -47,14 +48,8 @@ struct ShopScreens : ::testing::Test {
     // A character standing in a town, as the town leaves it.
     void arrive(int pclass, int level, i32 gold, i16 tier = 1)
     {
-        static const char* names[] = {"", "Warrior", "Wizard", "Ranger", "Rogue"};
         Character& pc = game.pc;
-        pc.pclass = i16(pclass);
-        pc.pclassname = QString::fromLatin1(names[pclass]);
-        pc.pname = QStringLiteral("Newbie");
-        pc.plvl = i16(level);
-        pc.pgold = gold;
-        pc.predmax = pc.pbluemax = pc.pgreenmax = pc.pblackmax = 4;
+        pc = character(pclass, level, gold);
         pc.intown = kTrue;
         pc.shopreturn = kFalse;
         game.travel.tier = tier;
