@@ -11,6 +11,7 @@ PictureBox::~PictureBox() = default;
 
 void PictureBox::setPicture(const QString& name, std::shared_ptr<QSvgRenderer> picture)
 {
+    if (name == name_ && picture == picture_) return; // the same picture again: nothing to draw anew
     name_ = name;
     if (picture != picture_) drawing_ = QPixmap();
     picture_ = std::move(picture);
