@@ -91,22 +91,17 @@ void pickItem(ShopState& shop, const Character& pc, int slot)
 {
     const int k = slot - 1;
     const auto category = static_cast<Category>(shop.shopcat);
+    const auto take = [&shop, k](const QString* names, const i16* values) {
+        shop.buyname = names[k];
+        shop.buyvalue = values[k];
+    };
     switch (category) {
-    case Category::Weapons:
-        shop.buyname = shop.weaponname[k];
-        shop.buyvalue = shop.weaponval[k];
-        break;
-    case Category::Armour:
-        shop.buyname = shop.armorname[k];
-        shop.buyvalue = shop.armorval[k];
-        break;
-    case Category::Magic:
-        shop.buyname = shop.spellname[k];
-        shop.buyvalue = shop.spellval[k];
-        break;
+    case Category::Weapons: take(shop.weaponname, shop.weaponval); break;
+    case Category::Armour: take(shop.armorname, shop.armorval); break;
+    case Category::Magic: take(shop.spellname, shop.spellval); break;
     case Category::Potions:
-        shop.buyname = shop.potionname[k];
-        shop.buyvalue = wrap16(shop.potionval[k] * (slot > 4 ? 2 : 1));
+        take(shop.potionname, shop.potionval);
+        if (slot > 4) shop.buyvalue = wrap16(shop.buyvalue * 2); // a 6-pack is priced at twice the value
         break;
     default:
         return; // no category on show: nothing to pick
