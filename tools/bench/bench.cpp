@@ -1,0 +1,349 @@
+// dusk-bench: the foundation's speed in one run, printed side by side (scripts/bench.sh runs it).
+//   start   the game and a minimal Qt Widgets program, each started afresh and ended at its first
+//           painted frame: time from the start of the process to that frame, and peak memory
+//   clicks  real clicks through the window on the game's screens (offscreen platform), each with
+//           the repaint it causes: median and 99th percentile
+//   music   how long the sound thread takes to start a new piece of music
+//   script  commands per second of the script mode
+#include "app/screens.h"
+#include "core/classrules.h"
+#include "core/savefile.h"
+#include "game/forms.h"
+#include "game/game.h"
+#include "platform/dialogs.h"
+#include "platform/random.h"
+#include "platform/sdlsound.h"
+#include "platform/soundoutput.h"
+#include "media/musicservice.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Options {
+    std::string game, minimal;
+    int runs = 15;
+    int clicks = 2000;
+    int steps = 20000;
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t at = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size())));
+    return v[at];
+}
+
+long long monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+[[noreturn]] void die(const std::string& why)
+{
+    std::fprintf(stderr, "dusk-bench: %s\n", why.c_str());
+    std::exit(2);
+}
+
+struct Run {
+    double seconds = 0;  // from the spawn to the first frame, or to the end
+    double peakMiB = 0;
+    std::string out;
+};
+
+// Runs a program to its end with extra environment entries, standard output read back and
+// standard error dropped.
+Run runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
+{
+    std::vector<std::string> envStrings(extraEnv);
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    std::vector<char*> env, args;
+    for (auto& s : envStrings) env.push_back(s.data());
+    env.push_back(nullptr);
+    std::vector<std::string> argCopy(argv);
+    for (auto& s : argCopy) args.push_back(s.data());
+    args.push_back(nullptr);
+
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) die("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const long long started = monotonicNs();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) die("cannot start " + argv[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    Run run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) die("lost " + argv[0]);
+    const long long ended = monotonicNs();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die(argv[0] + " failed");
+    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+    run.seconds = double(ended - started) / 1e9;
+    const auto mark = run.out.find("first-frame ");
+    if (mark != std::string::npos) run.seconds = double(std::atoll(run.out.c_str() + mark + 12) - started) / 1e9;
+    return run;
+}
+
+struct StartFigures {
+    double ms = 0, peakMiB = 0;
+};
+
+void start(const Options& o, StartFigures& game, StartFigures& minimal)
+{
+    std::vector<double> gameMs, gameMiB, minMs, minMiB;
+    for (int k = 0; k < o.runs; ++k) { // taken in turns, so that both meet the same machine
+        const Run g = runProgram({o.game}, {"DUSK_BENCH_FIRST_FRAME=1"});
+        const Run m = runProgram({o.minimal}, {"DUSK_BENCH_FIRST_FRAME=1"});
+        if (g.out.find("first-frame") == std::string::npos) die("the game never said it painted its first frame");
+        gameMs.push_back(g.seconds * 1e3);
+        gameMiB.push_back(g.peakMiB);
+        minMs.push_back(m.seconds * 1e3);
+        minMiB.push_back(m.peakMiB);
+    }
+    game = {median(gameMs), median(gameMiB)};
+    minimal = {median(minMs), median(minMiB)};
+}
+
+// A Warrior far into the story, so that the character view shows its rings and its amulet.
+QString writeHero(const QString& folder)
+{
+    dusk::Character pc;
+    pc.pclass = 1;
+    pc.pclassname = QStringLiteral("Warrior");
+    pc.pname = QStringLiteral("Hero");
+    dusk::FightState fight;
+    dusk::ApplyClassRules(pc, fight);
+    pc.special[0] = 9;
+    const QString path = QDir(folder).filePath(QStringLiteral("hero.rpg"));
+    if (!dusk::writeFileAtomically(path, dusk::writeSave(pc, 1)).isEmpty()) die("cannot write a character");
+    return path;
+}
+
+// Answers every dialog at once: OK or Yes, the name Newbie, the file it is given (or a cancel).
+class Answers final : public dusk::Dialogs {
+public:
+    QString file;
+    dusk::MsgAnswer messageBox(QWidget*, const QString&, const QString&, dusk::MsgButtons buttons) override
+    {
+        return buttons == dusk::MsgButtons::YesNo ? dusk::MsgAnswer::Yes : dusk::MsgAnswer::Ok;
+    }
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return QStringLiteral("Newbie"); }
+    QString fileDialog(QWidget*, const dusk::FileDialogSettings&) override { return file; }
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QWidget* control(dusk::Game& game, const char* form, const char* name)
+{
+    dusk::Screen* screen = game.screens.find(QString::fromLatin1(form));
+    QWidget* w = screen ? screen->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+    if (!w) die(std::string("no control ") + form + "." + name);
+    return w;
+}
+
+// A click as the player makes it, through the window, and everything it causes to be repainted.
+double click(QWidget* w)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QWidget* window = w->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window, w->rect().center()));
+    settle();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+struct ClickFigures {
+    double median = 0, p99 = 0;
+    double paints = 0; // widgets painted per click: a click that repaints nothing measures nothing
+};
+
+// Counts the paint events of every widget.
+class PaintCounter final : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    long paints = 0;
+};
+
+ClickFigures clicks(int count, const std::function<QWidget*(int)>& target)
+{
+    for (int k = 0; k < 50; ++k) click(target(k)); // every picture drawn once, the fonts loaded
+    std::vector<double> ms;
+    PaintCounter counter;
+    for (int k = 0; k < count; ++k) ms.push_back(click(target(k)));
+    return {median(ms), percentile(ms, 99), double(counter.paints) / count};
+}
+
+struct AllClicks {
+    ClickFigures title, view, classes;
+};
+
+void clickFigures(const Options& o, const QString& folder, AllClicks& figures)
+{
+    QTemporaryDir dir;
+    Answers answers;
+    dusk::GameRandom random;
+    dusk::RecordingSoundOutput sound;
+    dusk::Game game(dusk::Services{answers, random, sound, folder, true});
+    dusk::defineScreens(game);
+    game.screens.show(dusk::forms::cselect);
+    settle();
+    // Load, cancelled: the button is pressed and let go over the title picture, nothing else changes
+    figures.title = clicks(o.clicks, [&](int) { return control(game, "cselect", "Command1"); });
+    answers.file = writeHero(dir.path());
+    click(control(game, "cselect", "Command1"));
+    const char* items[] = {"Ring1", "Amulet"};
+    figures.view = clicks(o.clicks, [&](int k) { return control(game, "Cview", items[k % 2]); });
+    click(control(game, "Cview", "Exit")); // back to the start screen
+    click(control(game, "cselect", "Command2")); // New
+    const char* options[] = {"Option1", "Option2", "Option3", "Option4"};
+    figures.classes = clicks(o.clicks, [&](int k) { return control(game, "cselect", options[k % 4]); });
+    game.screens.closeAll();
+    settle();
+}
+
+// The time the sound thread takes to start a new piece (open, play), as the median of a few.
+double musicStart(const QString& folder)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1); // a real device would do, but the machine may have none
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    dusk::SdlSoundOutput out(folder, QDir(folder).filePath(QStringLiteral("music")),
+                             QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"));
+    dusk::MusicService service(out);
+    if (service.SoundDevices() != 3) return -1;
+    const QString pieces[] = {QStringLiteral("village.mid"), QStringLiteral("outdoor.mid")};
+    std::vector<double> ms;
+    for (int k = 0; k < 8; ++k) {
+        QElapsedTimer clock;
+        clock.start();
+        service.PlayMedia(pieces[k % 2], true);
+        service.PlayWaveAndWait(QStringLiteral("\\sound\\no-such-wave.wav")); // waits for the sound thread
+        if (k > 0) ms.push_back(double(clock.nsecsElapsed()) / 1e6); // the first also starts SDL
+        service.StopMusic();
+    }
+    return median(ms);
+}
+
+// The script mode's commands per second: a long and a short script, the difference between them,
+// so that the program's own start and end are left out.
+double scriptSteps(const Options& o)
+{
+    QTemporaryDir dir;
+    const QByteArray hero = writeHero(dir.path()).toUtf8();
+    const auto write = [&](const QString& name, int rounds) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly)) die("cannot write a script");
+        f.write("draw 0.5\nfile " + hero + "\nclick cselect.Command1\n");
+        for (int k = 0; k < rounds; ++k)
+            f.write("click Cview.Ring1\nshow Cview.lvluptxt\nget php pname\nclick Cview.Amulet\nset pgold 100\n");
+        return 3 + 5 * rounds;
+    };
+    const int shortLines = write("short.script", 10);
+    const int longLines = write("long.script", o.steps / 5);
+    std::vector<double> rates;
+    for (int k = 0; k < 3; ++k) {
+        const Run s = runProgram({o.game, "--script", dir.filePath("short.script").toStdString()}, {});
+        const Run l = runProgram({o.game, "--script", dir.filePath("long.script").toStdString()}, {});
+        rates.push_back(double(longLines - shortLines) / std::max(1e-9, l.seconds - s.seconds));
+    }
+    return median(rates);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        const auto value = [&] {
+            if (k + 1 >= argc) die(a + " needs a value");
+            return std::string(argv[++k]);
+        };
+        if (a == "--game") o.game = value();
+        else if (a == "--minimal") o.minimal = value();
+        else if (a == "--runs") o.runs = std::stoi(value());
+        else if (a == "--clicks") o.clicks = std::stoi(value());
+        else if (a == "--steps") o.steps = std::stoi(value());
+        else die("usage: dusk-bench --game PROGRAM --minimal PROGRAM [--runs N] [--clicks N] [--steps N]");
+    }
+    if (o.game.empty() || o.minimal.empty()) die("--game and --minimal are needed");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string shown = platform && *platform ? platform : (std::getenv("DISPLAY") ? "xcb" : "default");
+
+    StartFigures game, minimal;
+    start(o, game, minimal);
+    const double steps = scriptSteps(o);
+
+    // the rest runs in this process, on the offscreen platform
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const QString folder = QFileInfo(QString::fromStdString(o.game)).absolutePath();
+    AllClicks clicked;
+    clickFigures(o, folder, clicked);
+    const double music = musicStart(folder);
+
+    std::printf("Duskwander benchmark: medians of %d starts on the %s platform\n", o.runs, shown.c_str());
+    std::printf("%-34s %12s %12s %8s\n", "", "duskwander", "minimal Qt", "ratio");
+    std::printf("%-34s %9.1f ms %9.1f ms %7.2fx\n", "start to first screen", game.ms, minimal.ms, game.ms / minimal.ms);
+    std::printf("%-34s %8.1f MiB %8.1f MiB %7.2fx\n", "peak memory", game.peakMiB, minimal.peakMiB, game.peakMiB / minimal.peakMiB);
+    for (const auto& [what, f] : {std::pair{"click, start screen button", clicked.title},
+                                  {"click, character view message", clicked.view},
+                                  {"click, class choice (new picture)", clicked.classes}})
+        std::printf("%-34s median %.3f ms, 99th percentile %.3f ms (%d clicks, %.1f widgets painted each)\n",
+                    what, f.median, f.p99, o.clicks, f.paints);
+    if (music >= 0) std::printf("%-34s median %.1f ms\n", "music: start of a new piece", music);
+    else std::printf("%-34s no sound output\n", "music: start of a new piece");
+    std::printf("%-34s %.0f steps/s\n", "script mode", steps);
+    return 0;
+}
