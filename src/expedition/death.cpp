@@ -10,8 +10,10 @@ void Encounter::CheckDeath()
     const MonsterState& m = game_.mon;
     if (pc.php > 0) return;
     if (m.bossfight == kTrue && StorySparesTheLoser()) return StoryFightOutcome();
-    ShowMessage(QStringLiteral("You have Died a Miserable Death! Killed by ") + m.monname + QStringLiteral(" as a Level ") +
-                QString::number(pc.plvl) + QStringLiteral(" ") + pc.pclassname + QStringLiteral("!"));
+    // the death message leaves the message counter alone: nothing refreshes after death
+    ui.msgTxt->show();
+    ui.msgTxt->setText(QStringLiteral("You have Died a Miserable Death! Killed by ") + m.monname + QStringLiteral(" as a Level ") +
+                       QString::number(pc.plvl) + QStringLiteral(" ") + pc.pclassname + QStringLiteral("!"));
     ShowPicture(ui.pimage, QStringLiteral("reaper"));
     for (QPushButton* b : {ui.pattack, ui.rattack, ui.spell1, ui.spell2, ui.ability1, ui.ability2}) b->setEnabled(false);
     for (QPushButton* b : {ui.moveahead, ui.moveback, ui.TurnAround, ui.QYes, ui.QContinue}) b->hide();

@@ -180,7 +180,7 @@ void Encounter::StoryFightOutcome()
         ui.kill->hide();
         break;
     case BloodReaver:
-        showStoryPicture("kelorf");
+        ShowPicture(ui.monimage, text("kelorf")); // Kelorf stands where the Blood Reaver stood
         ResetFightPanel();
         if (lost) {
             game_.sound.PlayMedia(QStringLiteral("died.mid"), true);

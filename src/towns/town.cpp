@@ -45,6 +45,13 @@ void Town::bindControls()
     connect(control<QPushButton>(this, "quit"), &QPushButton::clicked, this, &Town::QuitGame);
     connect(Image1, &PictureBox::clicked, this, &Town::PictureClicked);
     connect(StoryTxt, &ClickLabel::clicked, this, &Town::HideStoryPanel);
+    connect(control<QPushButton>(this, "Healer"), &QPushButton::clicked, this, &Town::Healer);
+    // the rumours are "Rumors" in Safe Haven and "StoryButton" in Eclipse
+    QPushButton* rumours = findChild<QPushButton*>(QStringLiteral("Rumors"));
+    connect(rumours ? rumours : control<QPushButton>(this, "StoryButton"), &QPushButton::clicked, this, &Town::Rumours);
+    connect(control<QPushButton>(this, "Quest"), &QPushButton::clicked, this, &Town::QuestGiver);
+    connect(control<QPushButton>(this, "Hall"), &QPushButton::clicked, this, &Town::GuildHall);
+    connect(control<QPushButton>(this, "Library"), &QPushButton::clicked, this, &Town::Library);
     prepareControls();
 }
 

@@ -2,6 +2,7 @@
 // The two towns, Safe Haven and Eclipse: twin screens with the same controls and handlers, told
 // apart by their look, their music and their two ways out. Each town's form is its own Designer
 // file; the handlers live here once and find the controls by their names.
+#include "../core/dialogue.h"
 #include "../core/state.h"
 #include "../platform/screen.h"
 
@@ -31,6 +32,8 @@ protected:
         bool closeTownFirst;
     };
     virtual Departure departure(int which) const = 0;
+    // Which town this is, for the townsfolk's dialogue.
+    virtual TownCode code() const = 0;
 
     void ShowStatusLine(const QString& levelPrefix);
     void HideStoryPanel();
@@ -52,6 +55,14 @@ private:
     void ViewStats();
     void QuitGame();
     void PictureClicked();
+
+    // services.cpp: the healer, the rumours, the quest giver, the guild hall and the library
+    void Healer();
+    void Rumours();
+    void QuestGiver();
+    void GuildHall();
+    void Library();
+    void ShowVisit(const ServiceVisit& visit);
 };
 
 class SafeHaven final : public Town {
@@ -62,6 +73,7 @@ public:
 
 private:
     Departure departure(int which) const override;
+    TownCode code() const override { return TownCode::SafeHaven; }
 };
 
 class Eclipse final : public Town {
@@ -72,6 +84,7 @@ public:
 
 private:
     Departure departure(int which) const override;
+    TownCode code() const override { return TownCode::Eclipse; }
 };
 
 } // namespace dusk
