@@ -7,6 +7,7 @@
 #include "../shop/shopdialog.h"
 #include "../towns/town.h"
 #include "../expedition/encounter.h"
+#include "../testpanel/testpanel.h"
 
 namespace dusk {
 
@@ -19,6 +20,7 @@ void defineScreens(Game& game)
     game.screens.define(forms::Area1, [&game] { return new SafeHaven(game); });
     game.screens.define(forms::Area2, [&game] { return new Eclipse(game); });
     game.screens.define(forms::Encounter, [&game] { return new Encounter(game); });
+    game.screens.define(forms::test, [&game] { return new TestPanel(game); });
 }
 
 } // namespace dusk

@@ -155,6 +155,7 @@ public:
         else if (command == QLatin1String("get")) get(args);
         else if (command == QLatin1String("echo")) print({rest});
         else if (command == QLatin1String("pending")) pending();
+        else if (command == QLatin1String("unhide")) unhide(args);
         else if (command == QLatin1String("show")) show(args);
         else if (command == QLatin1String("screens")) screens();
         else if (command == QLatin1String("snap")) snap(args);
@@ -245,6 +246,17 @@ private:
         else if (auto* picture = qobject_cast<PictureBox*>(w)) picture->click();
         else if (auto* label = qobject_cast<ClickLabel*>(w)) label->click();
         else fail(QStringLiteral("%1 cannot be clicked").arg(args[0]));
+    }
+
+    // Makes a hidden control visible, so that a developer control can then be clicked as a player
+    // would click it.
+    void unhide(const QStringList& args)
+    {
+        if (args.size() != 1) fail(QStringLiteral("unhide needs FORM.CONTROL"));
+        Screen* screen = nullptr;
+        QWidget* w = control(args[0], &screen);
+        if (qobject_cast<Screen*>(w)) fail(QStringLiteral("%1 is not a control").arg(args[0]));
+        w->show();
     }
 
     void answer(const QStringList& args)
