@@ -33,6 +33,17 @@ std::vector<std::string> waves(const ServiceVisit& v)
     return out;
 }
 
+using Waves = std::vector<std::string>;
+
+// What a visit puts on the story panel, the sounds it plays and whether it opens the departures.
+void expectVisit(const ServiceVisit& v, const std::string& portrait, const std::string& text, const Waves& sounds, bool opens)
+{
+    EXPECT_EQ(str(v.portrait), portrait);
+    EXPECT_EQ(str(v.text), text);
+    EXPECT_EQ(waves(v), sounds);
+    EXPECT_EQ(v.opensDepartures, opens);
+}
+
 // ---- the healers -----------------------------------------------------------------------------
 
 TEST(Healer, PrayerRestoresEverythingOncePerLevel)
@@ -48,10 +59,7 @@ TEST(Healer, PrayerRestoresEverythingOncePerLevel)
         Character pc = character(0, 0, 0);
         pc.php = 3, pc.pmaxhp = 16, pc.pmp = 0, pc.pmaxmp = 12, pc.pabi = -2, pc.pmaxabi = 30;
         const ServiceVisit v = prayAtHealer(r.town, pc);
-        EXPECT_EQ(str(v.portrait), r.portrait);
-        EXPECT_EQ(str(v.text), r.text);
-        EXPECT_EQ(waves(v), std::vector<std::string>{"\\sound\\heal.wav"});
-        EXPECT_TRUE(v.opensDepartures);
+        expectVisit(v, r.portrait, r.text, {"\\sound\\heal.wav"}, true);
         EXPECT_EQ(pc.prayed, kTrue);
         EXPECT_EQ(pc.php, 16);
         EXPECT_EQ(pc.pmp, 12);
@@ -73,10 +81,7 @@ TEST(Healer, ASecondPrayerIsRefusedAndChangesNothing)
         pc.php = 3, pc.pmaxhp = 16, pc.pmp = 1, pc.pmaxmp = 12, pc.pabi = 2, pc.pmaxabi = 30;
         const Character before = pc;
         const ServiceVisit v = prayAtHealer(r.town, pc);
-        EXPECT_EQ(str(v.portrait), r.portrait);
-        EXPECT_EQ(str(v.text), r.text);
-        EXPECT_TRUE(v.waves.isEmpty());
-        EXPECT_FALSE(v.opensDepartures);
+        expectVisit(v, r.portrait, r.text, {}, false);
         EXPECT_EQ(pc, before);
     }
 }
@@ -89,7 +94,7 @@ TEST(Healer, PrayingWithFullValuesStillCountsAsThePrayerOfTheLevel)
     pc.pabi = pc.pmaxabi = 30;
     const ServiceVisit first = prayAtHealer(SH, pc);
     EXPECT_EQ(pc.prayed, kTrue);
-    EXPECT_EQ(waves(first), std::vector<std::string>{"\\sound\\heal.wav"});
+    EXPECT_EQ(waves(first), Waves{"\\sound\\heal.wav"});
     // the other town's healer knows it too: the prayer belongs to the level, not to the church
     EXPECT_FALSE(prayAtHealer(EC, pc).opensDepartures);
 }
@@ -115,10 +120,7 @@ TEST(Rumours, TheLastLineThatFitsIsHeard)
         SCOPED_TRACE(townName(r.town) + " at " + std::to_string(r.s1) + "/" + std::to_string(r.s2) + "/" + std::to_string(r.s3));
         const Character pc = character(r.s1, r.s2, r.s3);
         const ServiceVisit v = hearRumours(r.town, pc);
-        EXPECT_EQ(str(v.portrait), r.portrait);
-        EXPECT_EQ(str(v.text), r.text);
-        EXPECT_TRUE(v.waves.isEmpty());
-        EXPECT_TRUE(v.opensDepartures);
+        expectVisit(v, r.portrait, r.text, {}, true);
     }
 }
 
@@ -143,10 +145,7 @@ TEST(QuestGiver, ReportsTheStoryAndChangesNothing)
         const Character pc = character(r.s1, r.s2, r.s3);
         const Character before = pc;
         const ServiceVisit v = visitQuestGiver(r.town, pc);
-        EXPECT_EQ(str(v.portrait), r.portrait);
-        EXPECT_EQ(str(v.text), r.text);
-        EXPECT_TRUE(v.waves.isEmpty());
-        EXPECT_TRUE(v.opensDepartures);
+        expectVisit(v, r.portrait, r.text, {}, true);
         EXPECT_EQ(pc, before);
     }
 }
@@ -231,10 +230,7 @@ TEST(GuildHall, EveryRowOfBothHalls)
         Character pc = character(r.s1, r.s2, r.s3);
         Character want = pc;
         const ServiceVisit v = visitGuildHall(r.town, pc);
-        EXPECT_EQ(str(v.portrait), r.portrait);
-        EXPECT_EQ(str(v.text), r.text);
-        EXPECT_EQ(waves(v), r.levelUpSound ? std::vector<std::string>{kLevelUp} : std::vector<std::string>{});
-        EXPECT_TRUE(v.opensDepartures);
+        expectVisit(v, r.portrait, r.text, r.levelUpSound ? Waves{kLevelUp} : Waves{}, true);
         want.special[0] = r.s1After;
         want.special[1] = r.s2After;
         want.special[2] = r.s3After;
@@ -322,12 +318,8 @@ TEST(Library, FourTomesWhateverTheCharacter)
     for (TownCode town : {SH, EC}) {
         for (int roll = 1; roll <= 4; ++roll) {
             SCOPED_TRACE(townName(town) + " roll " + std::to_string(roll));
-            const ServiceVisit v = readAtLibrary(town, roll);
-            EXPECT_EQ(str(v.portrait), "nommad");
-            EXPECT_EQ(str(v.text), std::string(opening) + tomes[roll - 1]);
-            EXPECT_TRUE(v.waves.isEmpty());
             // Eclipse's library lets the character go; Safe Haven's leaves the gates as they were
-            EXPECT_EQ(v.opensDepartures, town == EC);
+            expectVisit(readAtLibrary(town, roll), "nommad", std::string(opening) + tomes[roll - 1], {}, town == EC);
         }
     }
 }
