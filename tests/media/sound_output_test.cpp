@@ -76,6 +76,7 @@ TEST(SoundOutput, OnePieceAfterAnotherIsHeard)
     qint64 switchedAt = 0;
     const QByteArray out = capture([&](SoundOutput&, MusicService& s) {
         EXPECT_EQ(s.PlayMedia("outdoor.mid", true), kTrue);
+        s.PlayWaveAndWait(R"(\sound\nosuch.wav)"); // the sound thread has read the soundfont and started it
         QThread::msleep(1000);
         s.StopMusic();
         EXPECT_EQ(s.PlayMedia("village.mid", true), kTrue);
