@@ -64,6 +64,7 @@ TEST(SoundOutput, MusicIsHeard)
     const QByteArray out = capture([](SoundOutput&, MusicService& s) {
         ASSERT_EQ(s.SoundDevices(), 3) << "wave and MIDI devices";
         EXPECT_EQ(s.PlayMedia("village.mid", true), kTrue);
+        s.PlayWaveAndWait(R"(\sound\nosuch.wav)"); // the sound thread has read the soundfont and started it
         QThread::msleep(2500);
         s.StopMusic();
     });
