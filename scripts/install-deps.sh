@@ -9,6 +9,7 @@ packages=(
   abcmidi                                     # turns the music's ABC notation into MIDI
   fonts-liberation2                           # Times New Roman and Arial metrics
   libgtest-dev                                # tests
+  clang libclang-rt-14-dev                    # libFuzzer, for scripts/fuzz-save.sh
 )
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi

@@ -1,0 +1,432 @@
+// The random player: plays the game headless with random legal actions, as a careless player
+// would, and stops at the first thing that goes wrong: a handler that never settles, a save that
+// does not load back as it was written, a crash. Everything it does follows from its seed, so a
+// failure replays exactly with the same seed and count; it prints the seed when it starts and its
+// last actions when anything fails.
+//
+//   dusk-randomplay [--seed N] [--actions N] [--saves FOLDER] [--require-all-screens] [--quiet]
+//
+// FOLDER holds real saves (*.rpg) that the open dialogs may pick.
+//
+// A legal action is one a player could take: a click on a control that is visible, enabled and
+// topmost at its centre on an open screen that no modal screen blocks; the close button of such a
+// screen; a tick of the travel timer. Every dialog gets a random answer: message boxes a random
+// button, input boxes a random name or a cancel, file dialogs a file in a temporary folder or a
+// cancel. Now and then the player also opens the developers' test panel through the expedition
+// screen's hidden button, as the script mode's "unhide" does.
+#include "../../src/app/look.h"
+#include "../../src/app/screens.h"
+#include "../../src/app/scriptrunner.h"
+#include "../../src/core/savefile.h"
+#include "../../src/game/forms.h"
+#include "../../src/game/game.h"
+#include "../../src/platform/clicklabel.h"
+#include "../../src/platform/dialogs.h"
+#include "../../src/platform/gametimer.h"
+#include "../../src/platform/picturebox.h"
+#include "../../src/platform/random.h"
+#include "../../src/platform/soundoutput.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace dusk {
+namespace {
+
+// The last actions, in the script mode's words, for the report of a failure.
+constexpr std::size_t kRemembered = 40;
+std::deque<std::string> g_recent;
+unsigned long long g_seed = 0;
+std::string g_saves; // the --saves folder, for the replay line
+long long g_done = 0;
+
+void remember(const QString& line)
+{
+    g_recent.push_back(line.toStdString());
+    if (g_recent.size() > kRemembered) g_recent.pop_front();
+}
+
+// Written with write(2) alone, so that it also serves from a signal handler.
+void say(const char* text) { [[maybe_unused]] auto n = ::write(2, text, std::strlen(text)); }
+
+void reportFailure(const char* what)
+{
+    char head[200];
+    std::snprintf(head, sizeof head, "\nrandom play FAILED: %s\nseed %llu, after %lld actions; the last actions were:\n",
+                  what, g_seed, g_done);
+    say(head);
+    for (const std::string& line : g_recent) {
+        say("  ");
+        say(line.c_str());
+        say("\n");
+    }
+    char tail[160];
+    std::snprintf(tail, sizeof tail, "replay: dusk-randomplay --seed %llu --actions %lld", g_seed, g_done);
+    say(tail);
+    if (!g_saves.empty()) {
+        say(" --saves '");
+        say(g_saves.c_str());
+        say("'");
+    }
+    say("\n");
+}
+
+void onSignal(int sig)
+{
+    reportFailure(sig == SIGALRM ? "no answer for 60 seconds: the game hangs" : strsignal(sig));
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void onSanitizerDeath() { reportFailure("the sanitizer stopped the program"); }
+
+struct Failed {
+    QString what;
+};
+
+// Every dialog answered at random; the files it names lie in one temporary folder.
+class RandomDialogs final : public Dialogs {
+public:
+    RandomDialogs(std::mt19937_64& rng, QString folder) : rng_(rng), folder_(std::move(folder)) {}
+
+    MsgAnswer messageBox(QWidget*, const QString& text, const QString&, MsgButtons buttons) override
+    {
+        MsgAnswer a = MsgAnswer::Ok;
+        if (buttons == MsgButtons::YesNo) a = pick(2) == 0 ? MsgAnswer::Yes : MsgAnswer::No;
+        note(QStringLiteral("answer %1   # %2").arg(a == MsgAnswer::Yes ? "yes" : a == MsgAnswer::No ? "no" : "ok", text.left(50).simplified()));
+        return a;
+    }
+
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        static const char* const names[] = {"Newbie", "A", "Tom & Jerry", "  blanks  ", "\"quoted\"",
+                                            "Ünïcödé", "a very long name that goes on and on past every label"};
+        if (pick(8) == 0) {
+            note(QStringLiteral("input-cancel"));
+            return {};
+        }
+        const QString name = QString::fromUtf8(names[pick(std::size(names))]);
+        note(QStringLiteral("input %1").arg(name));
+        return name;
+    }
+
+    QString fileDialog(QWidget*, const FileDialogSettings& s) override
+    {
+        if (pick(5) == 0) {
+            note(QStringLiteral("file-cancel"));
+            return {};
+        }
+        // a save goes to one of three names; an open picks any file of the folder (the real saves
+        // put there at the start, the player's own, one that is no save) or one that is missing
+        static const char* const saves[] = {"one.rpg", "two.rpg", "three.rpg"};
+        QString name;
+        if (s.save) {
+            name = QString::fromLatin1(saves[pick(std::size(saves))]);
+        } else {
+            QStringList there = QDir(folder_).entryList({QStringLiteral("*.rpg")}, QDir::Files, QDir::Name);
+            there << QStringLiteral("missing.rpg");
+            name = there[qsizetype(pick(std::size_t(there.size())))];
+        }
+        note(QStringLiteral("file %1").arg(name));
+        const QString path = QDir(folder_).filePath(name);
+        if (s.save) lastSave_ = path;
+        return path;
+    }
+
+    // The path of a save dialog answered since the last call, or nothing.
+    QString takeSave() { return std::exchange(lastSave_, QString()); }
+
+private:
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+    void note(const QString& line) { remember(line); }
+
+    std::mt19937_64& rng_;
+    QString folder_;
+    QString lastSave_;
+};
+
+// A control the player may click: the same test as the script mode's "click".
+bool clickable(ScreenRegistry& screens, Screen* screen, QWidget* w)
+{
+    if (screens.blockedByModal(screen)) return false;
+    if (!w->isVisibleTo(screen) || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+    const bool kind = qobject_cast<QAbstractButton*>(w) || qobject_cast<PictureBox*>(w) || qobject_cast<ClickLabel*>(w);
+    if (!kind) return false;
+    QWidget* top = screen->childAt(w->mapTo(screen, w->rect().center()));
+    return top && (top == w || w->isAncestorOf(top));
+}
+
+void click(QWidget* w)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
+    else if (auto* picture = qobject_cast<PictureBox*>(w)) picture->click();
+    else if (auto* label = qobject_cast<ClickLabel*>(w)) label->click();
+}
+
+class Player {
+public:
+    Player(std::uint64_t seed, const QString& folder, const QString& saves) : rng_(seed), dialogs_(rng_, folder), folder_(folder)
+    {
+        random_.pinSeed(seed);
+        // real saves, so that a load can lead anywhere a saved character has been (Eclipse too)
+        if (!saves.isEmpty())
+            for (const QString& f : QDir(saves).entryList({QStringLiteral("*.rpg")}, QDir::Files, QDir::Name))
+                QFile::copy(QDir(saves).filePath(f), QDir(folder).filePath(f));
+        // a file that is no save at all, for the open dialogs
+        QFile junk(QDir(folder).filePath(QStringLiteral("not a save.rpg")));
+        if (junk.open(QIODevice::WriteOnly)) junk.write("1\r\n\"Warrior\"\r\n\r\nnot a number\r\n");
+    }
+
+    ~Player() { endGame(); }
+
+    // One random legal action.
+    void step()
+    {
+        if (!game_ || game_->ended()) newGame();
+        QList<Screen*> open = game_->screens.openScreens();
+        if (open.isEmpty()) {
+            newGame();
+            return;
+        }
+        for (Screen* s : open) reached_.insert(s->formName());
+        if (allReachedAt_ < 0 && missing().isEmpty()) allReachedAt_ = g_done;
+
+        struct Choice {
+            QPointer<Screen> screen;
+            QPointer<QWidget> control;
+        };
+        std::vector<Choice> choices;
+        bool timerOn = false;
+        Screen* developer = nullptr;
+        for (Screen* s : open) {
+            for (GameTimer* t : s->findChildren<GameTimer*>())
+                timerOn = timerOn || t->isEnabled();
+            for (QWidget* w : s->findChildren<QWidget*>())
+                if (clickable(game_->screens, s, w)) choices.push_back({s, w});
+            if (s->formName() == forms::Encounter.toString() && !game_->screens.blockedByModal(s)) developer = s;
+        }
+
+        const int roll = pick(100);
+        if (timerOn && roll < 35) {
+            // the walk goes on by itself while the timer runs: ticks are common
+            const int n = 1 + pick(20);
+            act(QStringLiteral("tick %1").arg(n));
+            for (int k = 0; k < n && game_ && !game_->ended(); ++k) {
+                for (Screen* s : game_->screens.openScreens())
+                    for (GameTimer* t : s->findChildren<GameTimer*>()) t->tick();
+                settle();
+            }
+            return;
+        }
+        if (roll == 36) {
+            const Screen* s = open[pick(open.size())];
+            if (game_->screens.blockedByModal(s)) return;
+            act(QStringLiteral("close %1").arg(s->formName()));
+            const_cast<Screen*>(s)->close();
+            settle();
+            return;
+        }
+        if (roll < 38 && developer) {
+            if (auto* hidden = developer->findChild<QWidget*>(QStringLiteral("Command1")); hidden && hidden->isHidden()) {
+                act(QStringLiteral("unhide Encounter.Command1"));
+                hidden->show();
+                return;
+            }
+        }
+        if (roll < 40) {
+            roundTrip();
+            return;
+        }
+        if (choices.empty()) return;
+        Choice c = choices[pick(choices.size())];
+        QString name = QStringLiteral("%1.%2").arg(c.screen->formName(), c.control->objectName());
+        // a control that ended the game before is taken again only now and then, or the player
+        // would spend its time on the start screen
+        if (ending_.contains(name) && pick(20) != 0) {
+            c = choices[pick(choices.size())];
+            name = QStringLiteral("%1.%2").arg(c.screen->formName(), c.control->objectName());
+        }
+        act(QStringLiteral("click %1").arg(name));
+        click(c.control);
+        settle();
+        if (game_->ended()) ending_.insert(name);
+        if (const QString saved = dialogs_.takeSave(); !saved.isEmpty()) checkSaved(saved);
+    }
+
+    QStringList missing() const
+    {
+        QStringList left;
+        for (FormName f : {forms::cselect, forms::Cview, forms::Area1, forms::Area2, forms::Encounter, forms::Shop,
+                           forms::ShopDialog, forms::test})
+            if (!reached_.contains(f.toString())) left << f.toString();
+        return left;
+    }
+    QStringList reached() const
+    {
+        QStringList all(reached_.begin(), reached_.end());
+        all.sort();
+        return all;
+    }
+    long long games() const { return games_; }
+    // The action after which every screen had been open once, or -1.
+    long long allReachedAt() const { return allReachedAt_; }
+
+private:
+    int pick(qsizetype n) { return int(std::uniform_int_distribution<qsizetype>(0, n - 1)(rng_)); }
+
+    void act(const QString& line)
+    {
+        remember(line);
+        ++g_done;
+    }
+
+    void settle()
+    {
+        if (settleEvents() > 1000) throw Failed{QStringLiteral("the game went on sending events after 1000 rounds")};
+        sound_.takeLines(); // nobody listens: keep the record from growing
+    }
+
+    void newGame()
+    {
+        endGame();
+        remember(QStringLiteral("# a new game starts"));
+        ++games_;
+        game_ = std::make_unique<Game>(Services{dialogs_, random_, sound_, folder_, true});
+        defineScreens(*game_);
+        game_->screens.show(forms::cselect);
+        settle();
+    }
+
+    void endGame()
+    {
+        if (!game_) return;
+        if (!game_->ended()) game_->screens.closeAll();
+        settleEvents();
+        game_.reset();
+    }
+
+    // The character as it is now, written and read back, must be the same character.
+    void roundTrip()
+    {
+        act(QStringLiteral("# save and load the character as it is"));
+        const QByteArray bytes = writeSave(game_->pc, game_->travel.tier);
+        Character back;
+        i16 tier = 0;
+        const LoadResult r = readSave(bytes, back, tier);
+        if (!r.ok) throw Failed{QStringLiteral("a saved character does not load: line %1: %2").arg(r.line).arg(r.reason)};
+        if (writeSave(back, tier) != bytes || tier != game_->travel.tier)
+            throw Failed{QStringLiteral("a saved character loads back different")};
+    }
+
+    // The file the game just saved holds the character as it is, and loads back to the same.
+    void checkSaved(const QString& path)
+    {
+        QByteArray bytes;
+        if (const QString problem = readWholeFile(path, bytes); !problem.isEmpty())
+            throw Failed{QStringLiteral("the saved file cannot be read: %1").arg(problem)};
+        if (bytes != writeSave(game_->pc, game_->travel.tier)) throw Failed{QStringLiteral("the saved file is not the character")};
+        roundTrip();
+    }
+
+    std::mt19937_64 rng_;
+    RandomDialogs dialogs_;
+    GameRandom random_;
+    RecordingSoundOutput sound_;
+    QString folder_;
+    std::unique_ptr<Game> game_;
+    QSet<QString> reached_;
+    QSet<QString> ending_; // controls whose click ended the game
+    long long games_ = 0;
+    long long allReachedAt_ = -1;
+};
+
+void quiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")) || message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+} // namespace dusk
+
+int main(int argc, char** argv)
+{
+    using namespace dusk;
+    unsigned long long seed = 1;
+    long long actions = 20000;
+    bool requireAll = false, quietRun = false;
+    QString saves;
+    for (int k = 1; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--seed") && k + 1 < argc) seed = std::strtoull(argv[++k], nullptr, 10);
+        else if (!std::strcmp(argv[k], "--actions") && k + 1 < argc) actions = std::strtoll(argv[++k], nullptr, 10);
+        else if (!std::strcmp(argv[k], "--require-all-screens")) requireAll = true;
+        else if (!std::strcmp(argv[k], "--quiet")) quietRun = true;
+        else if (!std::strcmp(argv[k], "--saves") && k + 1 < argc) saves = QString::fromLocal8Bit(argv[++k]);
+        else {
+            std::fputs("usage: dusk-randomplay [--seed N] [--actions N] [--saves FOLDER] [--require-all-screens] [--quiet]\n", stderr);
+            return 2;
+        }
+    }
+    g_seed = seed;
+    g_saves = saves.toStdString();
+    qInstallMessageHandler(quiet);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpLook(app);
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(sig, onSignal);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
+    std::printf("random play: seed %llu, %lld actions\n", seed, actions);
+    std::fflush(stdout);
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fputs("random play: no temporary folder\n", stderr);
+        return 2;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    long long games = 0, allReachedAt = -1;
+    QStringList missing, reached;
+    {
+        Player player(seed, folder.path(), saves);
+        try {
+            while (g_done < actions) {
+                alarm(60);
+                player.step();
+            }
+            alarm(0);
+        } catch (const Failed& f) {
+            alarm(0);
+            reportFailure(f.what.toLocal8Bit().constData());
+            return 1;
+        }
+        games = player.games();
+        missing = player.missing();
+        reached = player.reached();
+        allReachedAt = player.allReachedAt();
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    std::printf("%lld actions in %lld games, %.1f s: %.0f actions per second\n", g_done, games, seconds, g_done / seconds);
+    if (!quietRun) std::printf("screens reached: %s\n", qPrintable(reached.join(QLatin1Char(' '))));
+    if (!quietRun && allReachedAt >= 0) std::printf("every screen reached after %lld actions\n", allReachedAt);
+    if (requireAll && !missing.isEmpty()) {
+        std::printf("screens never reached: %s\n", qPrintable(missing.join(QLatin1Char(' '))));
+        return 1;
+    }
+    return 0;
+}
