@@ -405,9 +405,16 @@ int main(int argc, char** argv)
     {
         Player player(seed, folder.path(), saves);
         try {
+            long long nextReport = 100000;
             while (g_done < actions) {
                 alarm(60);
                 player.step();
+                if (g_done >= nextReport && !quietRun) {
+                    // a long run says how it goes
+                    std::printf("%lld actions, %.0f per second\n", g_done, g_done / (clock.nsecsElapsed() / 1e9));
+                    std::fflush(stdout);
+                    nextReport += 100000;
+                }
             }
             alarm(0);
         } catch (const Failed& f) {
