@@ -2,6 +2,7 @@
 #include "../game/forms.h"
 #include "../game/game.h"
 #include "look.h"
+#include "recorder.h"
 #include "scriptrunner.h"
 #include "../platform/dialogs.h"
 #include "../platform/firstframe.h"
@@ -9,10 +10,12 @@
 #include "../platform/sdlsound.h"
 #include "screens.h"
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -23,6 +26,7 @@ void usage(FILE* to)
     std::fputs("usage: duskwander              start the game\n"
                "       duskwander --script FILE  play the commands in FILE without a display (- reads them\n"
                "                                 from standard input)\n"
+               "       duskwander --record FILE  play, and write the session to FILE as a script\n"
                "       duskwander --version\n",
                to);
 }
@@ -56,14 +60,30 @@ int playScript(int argc, char** argv, const char* path)
     return runner.run(script);
 }
 
-int play(int argc, char** argv)
+int play(int argc, char** argv, const char* recordTo = nullptr)
 {
     QApplication app(argc, argv);
     dusk::endAfterFirstFrameIfAsked(); // for scripts/bench.sh
     dusk::setUpLook(app);
     const QString folder = QCoreApplication::applicationDirPath();
-    dusk::QtDialogs dialogs;
+    dusk::QtDialogs qtDialogs;
     dusk::GameRandom random;
+    // a recorded session pins its seed, so that its script draws the same numbers again
+    QFile record;
+    QTextStream recordOut;
+    std::unique_ptr<dusk::SessionRecorder> recorder;
+    if (recordTo) {
+        record.setFileName(QString::fromLocal8Bit(recordTo));
+        if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            std::fprintf(stderr, "duskwander: cannot write %s\n", recordTo);
+            return 2;
+        }
+        recordOut.setDevice(&record);
+        const auto seed = std::uint64_t(QDateTime::currentMSecsSinceEpoch());
+        random.pinSeed(seed);
+        recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, recordOut, seed);
+    }
+    dusk::Dialogs& dialogs = recorder ? static_cast<dusk::Dialogs&>(*recorder) : qtDialogs;
     dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont));
     dusk::Game game(dusk::Services{dialogs, random, sound, folder, false});
     dusk::defineScreens(game);
@@ -72,6 +92,7 @@ int play(int argc, char** argv)
     const int status = app.exec();
     game.screens.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the screens go before the game
+    if (recorder) recorder->finish();
     return status;
 }
 
@@ -86,6 +107,13 @@ int main(int argc, char** argv)
                 return 2;
             }
             return playScript(argc, argv, argv[k + 1]);
+        }
+        if (std::strcmp(argv[k], "--record") == 0) {
+            if (k + 1 >= argc) {
+                usage(stderr);
+                return 2;
+            }
+            return play(argc, argv, argv[k + 1]);
         }
         if (std::strcmp(argv[k], "--version") == 0) {
             std::puts("Duskwander 1.5.1");
