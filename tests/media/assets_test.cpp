@@ -135,11 +135,3 @@ TEST(SoundFiles, GameNamesResolveInTheProgramFolder)
 
 } // namespace
 } // namespace dusk
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
