@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The foundation's speed in one run, side by side: the game's time from its start to its first
 # screen against a minimal Qt Widgets program built in the same tree (and the ratio), the peak
-# memory of both, the time a click takes (median and 99th percentile), the start of a new piece of
+# memory of both, the time a click and a tick take (median and 99th percentile), the start of a new piece of
 # music, and the script mode's commands per second.
-#   bash scripts/bench.sh [BUILD_FOLDER [dusk-bench options: --runs N --clicks N --steps N]]
+#   bash scripts/bench.sh [BUILD_FOLDER [dusk-bench options: --runs N --clicks N --ticks N --steps N]]
 # The build folder (default: build, the default preset's) is configured when it has not been yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."

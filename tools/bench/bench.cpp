@@ -3,6 +3,8 @@
 //           painted frame: time from the start of the process to that frame, and peak memory
 //   clicks  real clicks through the window on the game's screens (offscreen platform), each with
 //           the repaint it causes: median and 99th percentile
+//   ticks   ticks of the travel timer on the road, each with what it sets off (a step, a scene, a
+//           monster stepping out, an arrival in town) and the repaint: median and 99th percentile
 //   music   how long the sound thread takes to start a new piece of music
 //   script  commands per second of the script mode
 #include "app/screens.h"
@@ -11,6 +13,7 @@
 #include "game/forms.h"
 #include "game/game.h"
 #include "platform/dialogs.h"
+#include "platform/gametimer.h"
 #include "platform/random.h"
 #include "platform/sdlsound.h"
 #include "platform/soundoutput.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -46,6 +50,7 @@ struct Options {
     int runs = 15;
     int clicks = 2000;
     int steps = 20000;
+    int ticks = 5000;
 };
 
 double median(std::vector<double> v)
@@ -252,6 +257,71 @@ void clickFigures(const Options& o, const QString& folder, AllClicks& figures)
     settle();
 }
 
+// Ticks of the travel timer as the road sees them: a Warrior walks the woods between the towns
+// with a fixed seed. Each tick is timed with everything it sets off and the repaint; what happens
+// between ticks (a monster cleared through the state, the next departure, Forward pressed again
+// after a stop) is not.
+ClickFigures tickFigures(int count)
+{
+    Answers answers;
+    dusk::GameRandom random;
+    random.pinSeed(7);
+    dusk::RecordingSoundOutput sound;
+    dusk::Game game(dusk::Services{answers, random, sound, QStringLiteral("."), true});
+    dusk::defineScreens(game);
+    game.pc.pclass = 1;
+    game.pc.pname = QStringLiteral("Bench");
+    dusk::ApplyClassRules(game.pc, game.fight);
+    const auto depart = [&] {
+        game.screens.closeAll();
+        settle();
+        game.travel.tier = 1;
+        game.travel.route = 2;
+        game.travel.destname = QStringLiteral("Eclipse");
+        game.travel.originname = QStringLiteral("Safe Haven");
+        game.travel.placename = QStringLiteral("Whispering Woods");
+        game.screens.show(dusk::forms::Encounter);
+        settle();
+    };
+    // the road ready for the next tick: out of any fight, out of town, walking
+    const auto road = [&] {
+        if (game.mon.infight == dusk::kTrue) {
+            game.mon.infight = dusk::kFalse;
+            game.mon.monactive = dusk::kFalse;
+        }
+        dusk::Screen* screen = game.screens.find(dusk::forms::Encounter);
+        if (!screen) {
+            depart();
+            screen = game.screens.find(dusk::forms::Encounter);
+        }
+        auto* timer = screen->findChild<dusk::GameTimer*>(QStringLiteral("Timer1"));
+        if (!timer->isEnabled()) {
+            screen->findChild<QPushButton*>(QStringLiteral("moveahead"))->click();
+            settle();
+        }
+        (void)sound.takeLines();
+        return timer;
+    };
+    depart();
+    for (int k = 0; k < 50; ++k) { // the scenes drawn once
+        road()->tick();
+        settle();
+    }
+    std::vector<double> ms;
+    PaintCounter counter;
+    for (int k = 0; k < count; ++k) {
+        dusk::GameTimer* timer = road();
+        QElapsedTimer clock;
+        clock.start();
+        timer->tick();
+        settle();
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    game.screens.closeAll();
+    settle();
+    return {median(ms), percentile(ms, 99), double(counter.paints) / count};
+}
+
 // The time the sound thread takes to start a new piece (open, play), as the median of a few.
 double musicStart(const QString& folder)
 {
@@ -315,7 +385,8 @@ int main(int argc, char** argv)
         else if (a == "--runs") o.runs = std::stoi(value());
         else if (a == "--clicks") o.clicks = std::stoi(value());
         else if (a == "--steps") o.steps = std::stoi(value());
-        else die("usage: dusk-bench --game PROGRAM --minimal PROGRAM [--runs N] [--clicks N] [--steps N]");
+        else if (a == "--ticks") o.ticks = std::stoi(value());
+        else die("usage: dusk-bench --game PROGRAM --minimal PROGRAM [--runs N] [--clicks N] [--ticks N] [--steps N]");
     }
     if (o.game.empty() || o.minimal.empty()) die("--game and --minimal are needed");
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -331,6 +402,7 @@ int main(int argc, char** argv)
     const QString folder = QFileInfo(QString::fromStdString(o.game)).absolutePath();
     AllClicks clicked;
     clickFigures(o, folder, clicked);
+    const ClickFigures ticked = tickFigures(o.ticks);
     const double music = musicStart(folder);
 
     std::printf("Duskwander benchmark: medians of %d starts on the %s platform\n", o.runs, shown.c_str());
@@ -342,6 +414,8 @@ int main(int argc, char** argv)
                                   {"click, class choice (new picture)", clicked.classes}})
         std::printf("%-34s median %.3f ms, 99th percentile %.3f ms (%d clicks, %.1f widgets painted each)\n",
                     what, f.median, f.p99, o.clicks, f.paints);
+    std::printf("%-34s median %.3f ms, 99th percentile %.3f ms (%d ticks, %.1f widgets painted each)\n",
+                "tick of the travel timer", ticked.median, ticked.p99, o.ticks, ticked.paints);
     if (music >= 0) std::printf("%-34s median %.1f ms\n", "music: start of a new piece", music);
     else std::printf("%-34s no sound output\n", "music: start of a new piece");
     std::printf("%-34s %.0f steps/s\n", "script mode", steps);
