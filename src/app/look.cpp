@@ -6,22 +6,64 @@
 #include <QPalette>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QStyleOptionButton>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace dusk {
 
 namespace {
 
-// The old buttons broke a caption that is wider than the button between words onto a second line
-// ("Journey to Eclipse", "Attack Spell"); Qt's draw it on one line and cut it off.
+// Draws with a copy of the option, when it is of one of these kinds, that carries another palette;
+// returns false, having drawn nothing, for an option of any other kind.
+template <typename... Kinds, typename Draw>
+bool drawWithPalette(const QStyleOption* option, const QPalette& palette, Draw draw)
+{
+    const auto tryKind = [&]<typename Kind>() {
+        if (option->type != Kind::Type || option->version != Kind::Version) return false;
+        Kind copy = *static_cast<const Kind*>(option);
+        copy.palette = palette;
+        draw(&copy);
+        return true;
+    };
+    return (tryKind.template operator()<Kinds>() || ...);
+}
+
+// The game's buttons, with the old buttons' captions: a caption that is wider than the button
+// breaks between words onto a second line ("Journey to Eclipse", "Attack Spell"), where Qt's draw
+// it on one line and cut it off.
+//
+// Fusion keeps what it draws (button faces, arrows, combo boxes...) in Qt's pixmap cache under a
+// name that holds the palette's cache key, and every widget's palette has a key of its own even
+// when its colours are everyone's. The screens are built anew at each showing, so each showing
+// drew its buttons again under new names, and Qt 6.4 keeps a name for good after its pixmap has
+// left the cache: the game grew by a few hundred bytes for every button it ever showed. So the
+// style draws with one palette for each set of colours: the names are as few as the colour sets,
+// and a button face drawn once serves every later screen.
 class ClassicStyle final : public QProxyStyle {
 public:
-    ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    explicit ClassicStyle(QStyle* base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (!withSharedPalette(option, [&](const QStyleOption* same) { drawPrimitive(element, same, painter, widget); }))
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto draw = [&](const QStyleOption* same) {
+            drawComplexControl(control, static_cast<const QStyleOptionComplex*>(same), painter, widget);
+        };
+        if (!withSharedPalette(option, draw)) QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
+        if (withSharedPalette(option, [&](const QStyleOption* same) { drawControl(element, same, painter, widget); }))
+            return;
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         if (element != CE_PushButtonLabel || !button || !button->icon.isNull() ||
             button->fontMetrics.horizontalAdvance(QString(button->text).remove(QLatin1Char('&'))) <= button->rect.width() - 4) {
@@ -37,13 +79,52 @@ public:
         proxy()->drawItemText(painter, area, flags, button->palette, button->state & State_Enabled, button->text,
                               QPalette::ButtonText);
     }
+
+private:
+    // Draws with a copy of the option that carries the shared palette of the option's colours, and
+    // returns true; returns false, having drawn nothing, when the option carries it already (or is
+    // of a kind the style does not know).
+    template <typename Draw>
+    bool withSharedPalette(const QStyleOption* option, Draw draw) const
+    {
+        if (!option) return false;
+        const QPalette shared = sharedPalette(option->palette);
+        if (shared.isCopyOf(option->palette)) return false;
+        return drawWithPalette<QStyleOption, QStyleOptionButton, QStyleOptionComboBox, QStyleOptionComplex,
+                               QStyleOptionDockWidget, QStyleOptionFocusRect, QStyleOptionFrame,
+                               QStyleOptionGroupBox, QStyleOptionHeader, QStyleOptionHeaderV2,
+                               QStyleOptionMenuItem, QStyleOptionProgressBar, QStyleOptionRubberBand,
+                               QStyleOptionSizeGrip, QStyleOptionSlider, QStyleOptionSpinBox, QStyleOptionTab,
+                               QStyleOptionTabBarBase, QStyleOptionTabWidgetFrame, QStyleOptionTitleBar,
+                               QStyleOptionToolBar, QStyleOptionToolBox, QStyleOptionToolButton,
+                               QStyleOptionViewItem>(option, shared, draw);
+    }
+
+    // The palette the style draws with for these colours. The game has a handful of colour sets;
+    // past kMostPalettes a palette is drawn with as it is.
+    QPalette sharedPalette(const QPalette& palette) const
+    {
+        for (const QPalette& known : palettes_)
+            if (known == palette) return known;
+        if (palettes_.size() >= kMostPalettes) return palette;
+        palettes_.append(palette);
+        return palettes_.last();
+    }
+
+    static constexpr qsizetype kMostPalettes = 64;
+    mutable QList<QPalette> palettes_; // the style is used by the GUI thread alone
 };
 
 } // namespace
 
+QStyle* classicStyle(QStyle* base)
+{
+    return new ClassicStyle(base ? base : QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
 void setUpLook(QApplication& app)
 {
-    app.setStyle(new ClassicStyle);
+    app.setStyle(classicStyle());
     QPalette p;
     const QColor face(0xd4, 0xd0, 0xc8);
     p.setColor(QPalette::Window, face);
