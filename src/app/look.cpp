@@ -104,11 +104,17 @@ private:
     // past kMostPalettes a palette is drawn with as it is.
     QPalette sharedPalette(const QPalette& palette) const
     {
+        const auto inState = [&](QPalette shared) {
+            // palettes compare by their colours alone; the state they are drawn in (the colour group
+            // of a disabled or inactive control) is the option's own and stays so
+            shared.setCurrentColorGroup(palette.currentColorGroup());
+            return shared;
+        };
         for (const QPalette& known : palettes_)
-            if (known == palette) return known;
+            if (known == palette) return inState(known);
         if (palettes_.size() >= kMostPalettes) return palette;
         palettes_.append(palette);
-        return palettes_.last();
+        return inState(palettes_.last());
     }
 
     static constexpr qsizetype kMostPalettes = 64;

@@ -4,6 +4,7 @@
 // would grow with every screen it shows.
 #include "app/look.h"
 #include <QApplication>
+#include <QImage>
 #include <QList>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -86,6 +87,36 @@ TEST_F(Look, AButtonOfItsOwnColourKeepsItsColour)
     EXPECT_TRUE(faces.contains(red)) << "the red button was drawn with another colour";
     EXPECT_TRUE(faces.contains(QApplication::palette().color(QPalette::Button))) << "the plain button was drawn red";
     EXPECT_EQ(keys.size(), 2u) << "one palette for each set of colours";
+}
+
+// A window with a button in each state, as the player sees it.
+QImage buttonsInEveryState()
+{
+    QWidget window;
+    window.resize(300, 40);
+    auto* enabled = new QPushButton(QStringLiteral("Attack"), &window);
+    enabled->setGeometry(10, 10, 80, 25);
+    auto* disabled = new QPushButton(QStringLiteral("Ranged Attack"), &window);
+    disabled->setGeometry(100, 10, 90, 25);
+    disabled->setEnabled(false);
+    auto* checked = new QPushButton(QStringLiteral("Defend"), &window);
+    checked->setGeometry(200, 10, 80, 25);
+    checked->setCheckable(true);
+    checked->setChecked(true);
+    window.show();
+    return window.grab().toImage();
+}
+
+TEST(LookOfButtons, EachStateLooksAsFusionDrawsIt)
+{
+    // one palette for a set of colours, but each button keeps its own state's colours: a disabled
+    // button drawn after enabled ones must still look disabled
+    setUpLook(*qApp);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QImage fusion = buttonsInEveryState();
+    QApplication::setStyle(classicStyle());
+    for (int showing = 0; showing < 3; ++showing) EXPECT_EQ(buttonsInEveryState(), fusion) << "showing " << showing;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 } // namespace
