@@ -106,7 +106,7 @@ void PictureCatalogue::show(PictureBox& box, PictureKind kind, const QString& na
         box.setPicture(name, nullptr);
         return;
     }
-    box.setPicture(name, renderer(*resource));
+    box.setPicture(name, renderer(*resource), *resource);
 }
 
 std::shared_ptr<QSvgRenderer> PictureCatalogue::renderer(const QString& resource)

@@ -3,18 +3,24 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 namespace dusk {
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent) { setBorder(false); }
 PictureBox::~PictureBox() = default;
 
-void PictureBox::setPicture(const QString& name, std::shared_ptr<QSvgRenderer> picture)
+void PictureBox::setPicture(const QString& name, std::shared_ptr<QSvgRenderer> picture, const QString& source)
 {
     if (name == name_ && picture == picture_) return; // the same picture again: nothing to draw anew
     name_ = name;
-    if (picture != picture_) drawing_ = QPixmap();
+    if (picture != picture_) {
+        drawing_ = QPixmap();
+        ahead_ = {};
+    }
     picture_ = std::move(picture);
+    source_ = picture_ ? source : QString();
+    if (!source_.isEmpty()) drawAhead(source_);
     update();
 }
 
@@ -43,7 +49,34 @@ quint64 pictureNumber(QSvgRenderer& picture)
     return number.toULongLong();
 }
 
+// The picture drawn into an image of the given size in pixels, as drawing() draws it into a pixmap.
+void drawPicture(QSvgRenderer& picture, QPaintDevice& device, const QSize& box)
+{
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing);
+    picture.render(&painter, QRectF(QPointF(0, 0), QSizeF(box)));
+}
+
 } // namespace
+
+void PictureBox::drawAhead(const QString& source)
+{
+    // only a box that will be seen the moment its window first is: other pictures wait their turn
+    if (isHidden() || window()->isVisible() || contentsRect().isEmpty()) return;
+    const QSize box = contentsRect().size();
+    const qreal ratio = devicePixelRatioF();
+    auto promise = std::make_shared<std::promise<QImage>>();
+    ahead_ = promise->get_future().share();
+    // the worker has its own renderer: an SVG renderer belongs to one thread
+    QThreadPool::globalInstance()->start([promise, source, box, ratio] {
+        QSvgRenderer picture(source);
+        QImage image((QSizeF(box) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        if (picture.isValid()) drawPicture(picture, image, box);
+        promise->set_value(std::move(image));
+    });
+}
 
 const QPixmap& PictureBox::drawing()
 {
@@ -52,21 +85,25 @@ const QPixmap& PictureBox::drawing()
     const QSize pixels = (QSizeF(box.size()) * ratio).toSize();
     if (!drawing_.isNull() && drawing_.size() == pixels && drawing_.devicePixelRatio() == ratio) return drawing_;
     // the same picture at the same size, drawn lately for this or another box (the class portraits
-    // as the player goes through the classes, an icon on two screens)
+    // as the player goes through the classes, an icon on two screens); a picture is known by its
+    // file, so that the names stay as few as the pictures however often they are read again
     const QString key = QStringLiteral("dusk-picture %1 %2x%3 %4")
-                            .arg(pictureNumber(*picture_))
+                            .arg(source_.isEmpty() ? QString::number(pictureNumber(*picture_)) : source_)
                             .arg(pixels.width())
                             .arg(pixels.height())
                             .arg(ratio);
     if (QPixmapCache::find(key, &drawing_)) return drawing_;
-    drawing_ = QPixmap(pixels);
-    drawing_.setDevicePixelRatio(ratio);
-    drawing_.fill(Qt::transparent);
-    // the pixmap's own edges keep a drawing that reaches beyond its frame off the border
-    QPainter painter(&drawing_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    picture_->render(&painter, QRectF(QPointF(0, 0), QSizeF(box.size())));
-    painter.end();
+    // a drawing made ahead serves when it was made at the size and ratio the box has now
+    const QImage ahead = ahead_.valid() ? std::exchange(ahead_, {}).get() : QImage();
+    if (ahead.size() == pixels && ahead.devicePixelRatio() == ratio) {
+        drawing_ = QPixmap::fromImage(ahead);
+    } else {
+        drawing_ = QPixmap(pixels);
+        drawing_.setDevicePixelRatio(ratio);
+        drawing_.fill(Qt::transparent);
+        // the pixmap's own edges keep a drawing that reaches beyond its frame off the border
+        drawPicture(*picture_, drawing_, box.size());
+    }
     ++drawings_;
     QPixmapCache::insert(key, drawing_);
     return drawing_;

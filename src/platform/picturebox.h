@@ -3,9 +3,13 @@
 // sunken border, and reports clicks. The drawing is kept: a picture is drawn from its SVG only
 // when it, the box's size or the screen's pixel ratio changes, and every paint after that copies it.
 // Lately drawn pictures are shared by size (Qt's pixmap cache), so going back to one costs no drawing.
+// A picture given to a box of a screen that is still being built is drawn on a worker thread while
+// the screen is built, and the box takes that drawing at its first paint.
 #include <QFrame>
+#include <QImage>
 #include <QMetaMethod>
 #include <QPixmap>
+#include <future>
 #include <memory>
 
 class QSvgRenderer;
@@ -19,8 +23,10 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
-    // name: the picture's name as the game asked for it (shown by the script mode)
-    void setPicture(const QString& name, std::shared_ptr<QSvgRenderer> picture);
+    // name: the picture's name as the game asked for it (shown by the script mode); source: the
+    // picture's SVG file, by which the box knows its drawings (and draws it ahead while the box's
+    // window is not yet on screen); without it a drawing belongs to the renderer alone
+    void setPicture(const QString& name, std::shared_ptr<QSvgRenderer> picture, const QString& source = {});
     void clearPicture();
     QString pictureName() const { return name_; }
 
@@ -46,10 +52,15 @@ private:
     // The picture drawn at the size of the box and the ratio of the screen, drawn anew when either
     // differs from the kept one.
     const QPixmap& drawing();
+    // Starts drawing source on a worker thread at the box's present size, when the box is to be
+    // seen once its window, still being built, is shown.
+    void drawAhead(const QString& source);
 
     QString name_;
     std::shared_ptr<QSvgRenderer> picture_;
+    QString source_; // the picture's SVG file, when known
     QPixmap drawing_;
+    std::shared_future<QImage> ahead_; // the drawing under way on a worker thread, if any
     int drawings_ = 0;
     bool border_ = false;
     bool pressed_ = false;

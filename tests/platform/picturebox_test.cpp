@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,49 @@ TEST(PictureBox, DrawsAPictureOnlyWhenItOrTheSizeChanges)
     EXPECT_EQ(box.drawings(), 3) << "an empty box draws nothing";
 }
 
+// What a box shows when its picture is drawn on the GUI thread, with nothing kept from before.
+QImage drawnHere(const std::shared_ptr<QSvgRenderer>& picture, const QSize& size, bool border)
+{
+    QPixmapCache::clear();
+    QWidget screen;
+    auto* box = new PictureBox(&screen);
+    box->setBorder(border);
+    box->resize(size);
+    box->setPicture("reference", picture);
+    return box->grab().toImage();
+}
+
+TEST(PictureBox, APictureDrawnAheadLooksTheSame)
+{
+    // a box of a screen that is still being built: its window is not shown yet
+    PictureCatalogue catalogue;
+    const QString title = *PictureCatalogue::any("title");
+    const auto titlePicture = catalogue.renderer(title);
+    const auto portraitPicture = catalogue.renderer(*PictureCatalogue::bitmap("104"));
+    struct Case {
+        const char* what;
+        QSize built, shown;       // the box's size when the picture is given, and at its first paint
+        bool replaced;            // another picture given before the first paint
+    } const cases[] = {
+        {"drawn ahead at the size it is shown", {445, 253}, {445, 253}, false},
+        {"the box resized before its first paint", {445, 253}, {200, 120}, false},
+        {"another picture given before the first paint", {115, 200}, {115, 200}, true},
+    };
+    for (const Case& c : cases) {
+        QPixmapCache::clear();
+        QWidget screen;
+        auto* box = new PictureBox(&screen);
+        box->setBorder(true);
+        box->resize(c.built);
+        box->setPicture("title", titlePicture, title);
+        if (c.replaced) box->setPicture("104", portraitPicture); // drawn at its paint
+        box->resize(c.shown);
+        const QImage shown = box->grab().toImage();
+        EXPECT_EQ(shown, drawnHere(c.replaced ? portraitPicture : titlePicture, c.shown, true)) << c.what;
+        EXPECT_EQ(box->drawings(), 1) << c.what;
+    }
+}
+
 TEST(PictureBox, ANewRendererIsNeverTakenForAnOldOne)
 {
     // a picture read again (its renderer gone, a new one perhaps at the same address) is drawn anew
@@ -138,6 +182,27 @@ TEST(PictureBox, ANewRendererIsNeverTakenForAnOldOne)
         box.clearPicture();
     }
     EXPECT_EQ(box.drawings(), 3);
+}
+
+TEST(PictureBox, APictureKnownByItsFileIsDrawnOnceWhateverReadsIt)
+{
+    // every new game reads its pictures again: the drawings made for the first still serve, so
+    // what is kept does not grow with the games played
+    QPixmapCache::clear();
+    const QString resource = *PictureCatalogue::bitmap("101");
+    int drawings = 0;
+    QImage first;
+    for (int game = 0; game < 3; ++game) {
+        PictureCatalogue catalogue;
+        PictureBox box;
+        box.resize(40, 40);
+        box.setPicture("101", catalogue.renderer(resource), resource);
+        const QImage shown = box.grab().toImage();
+        if (game == 0) first = shown;
+        EXPECT_EQ(shown, first);
+        drawings += box.drawings();
+    }
+    EXPECT_EQ(drawings, 1);
 }
 
 } // namespace
