@@ -13,17 +13,16 @@
 #include "game/forms.h"
 #include "game/game.h"
 #include "platform/dialogs.h"
-#include "platform/gametimer.h"
 #include "platform/random.h"
 #include "platform/sdlsound.h"
 #include "platform/soundoutput.h"
 #include "media/musicservice.h"
+#include "common/roadwalk.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -268,49 +267,16 @@ ClickFigures tickFigures(int count)
     random.pinSeed(7);
     dusk::RecordingSoundOutput sound;
     dusk::Game game(dusk::Services{answers, random, sound, QStringLiteral("."), true});
-    dusk::defineScreens(game);
-    game.pc.pclass = 1;
-    game.pc.pname = QStringLiteral("Bench");
-    dusk::ApplyClassRules(game.pc, game.fight);
-    const auto depart = [&] {
-        game.screens.closeAll();
-        settle();
-        game.travel.tier = 1;
-        game.travel.route = 2;
-        game.travel.destname = QStringLiteral("Eclipse");
-        game.travel.originname = QStringLiteral("Safe Haven");
-        game.travel.placename = QStringLiteral("Whispering Woods");
-        game.screens.show(dusk::forms::Encounter);
-        settle();
-    };
-    // the road ready for the next tick: out of any fight, out of town, walking
-    const auto road = [&] {
-        if (game.mon.infight == dusk::kTrue) {
-            game.mon.infight = dusk::kFalse;
-            game.mon.monactive = dusk::kFalse;
-        }
-        dusk::Screen* screen = game.screens.find(dusk::forms::Encounter);
-        if (!screen) {
-            depart();
-            screen = game.screens.find(dusk::forms::Encounter);
-        }
-        auto* timer = screen->findChild<dusk::GameTimer*>(QStringLiteral("Timer1"));
-        if (!timer->isEnabled()) {
-            screen->findChild<QPushButton*>(QStringLiteral("moveahead"))->click();
-            settle();
-        }
-        (void)sound.takeLines();
-        return timer;
-    };
-    depart();
+    dusk::RoadWalk walk(game, settle);
     for (int k = 0; k < 50; ++k) { // the scenes drawn once
-        road()->tick();
+        walk.ready()->tick();
         settle();
     }
     std::vector<double> ms;
     PaintCounter counter;
     for (int k = 0; k < count; ++k) {
-        dusk::GameTimer* timer = road();
+        dusk::GameTimer* timer = walk.ready();
+        (void)sound.takeLines();
         QElapsedTimer clock;
         clock.start();
         timer->tick();

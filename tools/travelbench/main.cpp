@@ -2,16 +2,12 @@
 // steps with a fixed seed; a monster that steps onto the road is cleared through the state before
 // the next step, and arrival in a town sends him out again. Prints steps per second.
 //   dusk-travelbench [STEPS]
-#include "app/screens.h"
-#include "core/classrules.h"
-#include "game/forms.h"
+#include "common/roadwalk.h"
 #include "game/game.h"
 #include "platform/dialogs.h"
-#include "platform/gametimer.h"
 #include "platform/random.h"
 #include "platform/soundoutput.h"
 #include <QApplication>
-#include <QPushButton>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,45 +40,16 @@ int main(int argc, char** argv)
     random.pinSeed(7);
     dusk::RecordingSoundOutput sound;
     dusk::Game game(dusk::Services{dialogs, random, sound, QStringLiteral("."), true});
-    dusk::defineScreens(game);
-    game.pc.pclass = 1;
-    game.pc.pname = QStringLiteral("Bench");
-    dusk::ApplyClassRules(game.pc, game.fight);
-
-    const auto depart = [&] {
-        game.screens.closeAll();
-        settle();
-        game.travel.tier = 1;
-        game.travel.route = 2;
-        game.travel.destname = QStringLiteral("Eclipse");
-        game.travel.originname = QStringLiteral("Safe Haven");
-        game.travel.placename = QStringLiteral("Whispering Woods");
-        game.screens.show(dusk::forms::Encounter);
-    };
-    depart();
-    long fights = 0, trips = 0;
+    dusk::RoadWalk walk(game, settle);
     const auto start = std::chrono::steady_clock::now();
     for (long k = 0; k < steps; ++k) {
-        dusk::Screen* road = game.screens.find(dusk::forms::Encounter);
-        if (!road) {
-            ++trips;
-            depart();
-            road = game.screens.find(dusk::forms::Encounter);
-        }
-        if (game.mon.infight == dusk::kTrue) { // cleared through the state
-            ++fights;
-            game.mon.infight = dusk::kFalse;
-            game.mon.monactive = dusk::kFalse;
-        }
-        auto* timer = road->findChild<dusk::GameTimer*>(QStringLiteral("Timer1"));
-        if (!timer->isEnabled()) road->findChild<QPushButton*>(QStringLiteral("moveahead"))->click();
-        timer->tick();
+        walk.ready()->tick();
         settle();
         (void)sound.takeLines();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("travel: %ld steps in %.3f s = %.0f steps/s (%ld monsters cleared, %ld arrivals)\n", steps, seconds,
-                steps / seconds, fights, trips);
+                steps / seconds, walk.fights, walk.arrivals);
     game.screens.closeAll();
     settle();
     return 0;
