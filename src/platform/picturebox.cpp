@@ -49,7 +49,7 @@ quint64 pictureNumber(QSvgRenderer& picture)
     return number.toULongLong();
 }
 
-// The picture drawn into an image of the given size in pixels, as drawing() draws it into a pixmap.
+// The picture drawn onto a device (the box's pixmap, or an image made ahead) over a box of this size.
 void drawPicture(QSvgRenderer& picture, QPaintDevice& device, const QSize& box)
 {
     QPainter painter(&device);

@@ -263,29 +263,26 @@ void clickFigures(const Options& o, const QString& folder, AllClicks& figures)
 ClickFigures tickFigures(int count)
 {
     Answers answers;
-    dusk::GameRandom random;
-    random.pinSeed(7);
-    dusk::RecordingSoundOutput sound;
-    dusk::Game game(dusk::Services{answers, random, sound, QStringLiteral("."), true});
-    dusk::RoadWalk walk(game, settle);
+    dusk::RoadWalk walk(answers, settle);
     for (int k = 0; k < 50; ++k) { // the scenes drawn once
         walk.ready()->tick();
         settle();
     }
     std::vector<double> ms;
     PaintCounter counter;
+    long painted = 0; // by the ticks alone, not by what readies the road between them
     for (int k = 0; k < count; ++k) {
         dusk::GameTimer* timer = walk.ready();
-        (void)sound.takeLines();
+        (void)walk.sound.takeLines();
+        const long before = counter.paints;
         QElapsedTimer clock;
         clock.start();
         timer->tick();
         settle();
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        painted += counter.paints - before;
     }
-    game.screens.closeAll();
-    settle();
-    return {median(ms), percentile(ms, 99), double(counter.paints) / count};
+    return {median(ms), percentile(ms, 99), double(painted) / count};
 }
 
 // The time the sound thread takes to start a new piece (open, play), as the median of a few.

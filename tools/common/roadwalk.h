@@ -6,7 +6,10 @@
 #include "core/classrules.h"
 #include "game/forms.h"
 #include "game/game.h"
+#include "platform/dialogs.h"
 #include "platform/gametimer.h"
+#include "platform/random.h"
+#include "platform/soundoutput.h"
 #include <QPushButton>
 #include <functional>
 
@@ -14,9 +17,12 @@ namespace dusk {
 
 class RoadWalk {
 public:
-    // settle: what the caller runs after each action to let the game finish it
-    RoadWalk(Game& game, std::function<void()> settle) : game_(game), settle_(std::move(settle))
+    // dialogs: the answers to any dialog; settle: what the caller runs after each action to let the
+    // game finish it. The walk takes the same steps from the same seed every time.
+    RoadWalk(Dialogs& dialogs, std::function<void()> settle)
+        : game_(Services{dialogs, random_, sound, QStringLiteral("."), true}), settle_(std::move(settle))
     {
+        random_.pinSeed(7);
         defineScreens(game_);
         game_.pc.pclass = 1;
         game_.pc.pname = QStringLiteral("Bench");
@@ -46,6 +52,14 @@ public:
         return timer;
     }
 
+    // Ends the walk: every screen closed.
+    ~RoadWalk()
+    {
+        game_.screens.closeAll();
+        settle_();
+    }
+
+    RecordingSoundOutput sound; // what the walk played, for the caller to empty now and then
     long fights = 0, arrivals = 0;
 
 private:
@@ -63,7 +77,8 @@ private:
         settle_();
     }
 
-    Game& game_;
+    GameRandom random_;
+    Game game_;
     std::function<void()> settle_;
 };
 

@@ -3,10 +3,6 @@
 // the next step, and arrival in a town sends him out again. Prints steps per second.
 //   dusk-travelbench [STEPS]
 #include "common/roadwalk.h"
-#include "game/game.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -36,21 +32,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const long steps = argc > 1 ? std::atol(argv[1]) : 20000;
     SilentDialogs dialogs;
-    dusk::GameRandom random;
-    random.pinSeed(7);
-    dusk::RecordingSoundOutput sound;
-    dusk::Game game(dusk::Services{dialogs, random, sound, QStringLiteral("."), true});
-    dusk::RoadWalk walk(game, settle);
+    dusk::RoadWalk walk(dialogs, settle);
     const auto start = std::chrono::steady_clock::now();
     for (long k = 0; k < steps; ++k) {
         walk.ready()->tick();
         settle();
-        (void)sound.takeLines();
+        (void)walk.sound.takeLines();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("travel: %ld steps in %.3f s = %.0f steps/s (%ld monsters cleared, %ld arrivals)\n", steps, seconds,
                 steps / seconds, walk.fights, walk.arrivals);
-    game.screens.closeAll();
-    settle();
     return 0;
 }
