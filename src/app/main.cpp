@@ -1,4 +1,5 @@
 // Duskwander: start the game, or play a script headless (duskwander --script FILE).
+#include "../core/savefile.h"
 #include "../game/forms.h"
 #include "../game/game.h"
 #include "look.h"
@@ -100,6 +101,7 @@ int play(int argc, char** argv, const char* recordTo = nullptr)
 
 int main(int argc, char** argv)
 {
+    dusk::letWritesFailPastTheFileSizeLimit(); // a save past ulimit -f says "Not Saved" instead of ending the game
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--script") == 0) {
             if (k + 1 >= argc) {

@@ -1,10 +1,14 @@
 #include "savefile.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,18 +20,29 @@ namespace {
 
 enum class Form { Int16, Int32, Text, Flag, Cell, Empty };
 
+constexpr int kLo16 = std::numeric_limits<i16>::min(), kHi16 = std::numeric_limits<i16>::max();
+
 struct Line {
     Form form;
     void* field; // i16*, i32*, QString* or NumberCell* as the form says; nullptr for the empty line
+    // the values a 16-bit field or a number cell may hold: all of them, but where the game itself
+    // only ever gives a few
+    int lo = kLo16, hi = kHi16;
 };
+
+// The class codes (1 Warrior to 4 Rogue), the towns (0 before the realm is entered, 1 Safe Haven, 2
+// Eclipse) and the steps of the Goblin Caves strand. The main and second story strands stay open: the
+// test panel raises them without limit.
+constexpr int kFirstClass = 1, kLastClass = 4, kLastTown = 2, kLastCavesStep = 4;
+constexpr int kCavesCell = 2; // special3
 
 // The lines of the file in order, bound to one character and town.
 std::vector<Line> linesOf(Character& c, i16& tier)
 {
     std::vector<Line> l = {
-        {Form::Int16, &c.pclass},      {Form::Text, &c.pclassname}, {Form::Empty, nullptr},
+        {Form::Int16, &c.pclass, kFirstClass, kLastClass}, {Form::Text, &c.pclassname}, {Form::Empty, nullptr},
         {Form::Text, &c.pspare},       {Form::Text, &c.pname},      {Form::Int16, &c.plvl},
-        {Form::Int16, &tier},          {Form::Flag, &c.intown},     {Form::Int16, &c.php},
+        {Form::Int16, &tier, 0, kLastTown}, {Form::Flag, &c.intown}, {Form::Int16, &c.php},
         {Form::Int16, &c.pmaxhp},      {Form::Int16, &c.pmp},       {Form::Int16, &c.pmaxmp},
         {Form::Int16, &c.pabi},        {Form::Int16, &c.pmaxabi},   {Form::Int16, &c.patk},
         {Form::Int16, &c.pdef},        {Form::Int16, &c.resv1},     {Form::Int16, &c.resv2},
@@ -46,6 +61,9 @@ std::vector<Line> linesOf(Character& c, i16& tier)
     };
     for (QString& name : c.potname) l.push_back({Form::Text, &name});
     for (NumberCell& cell : c.special) l.push_back({Form::Cell, &cell});
+    Line& caves = l[l.size() - std::size(c.special) + kCavesCell];
+    caves.lo = 0;
+    caves.hi = kLastCavesStep;
     return l;
 }
 
@@ -90,12 +108,11 @@ QString rangeReason(long long lo, long long hi)
 // Reads one line into a scratch value; returns an empty text or the reason it does not fit.
 QString readLine(const QByteArray& raw, const Line& line)
 {
-    constexpr long long lo16 = std::numeric_limits<i16>::min(), hi16 = std::numeric_limits<i16>::max();
     constexpr long long lo32 = std::numeric_limits<i32>::min(), hi32 = std::numeric_limits<i32>::max();
     long long n = 0;
     switch (line.form) {
     case Form::Int16:
-        if (!parseInteger(raw, lo16, hi16, n)) return rangeReason(lo16, hi16);
+        if (!parseInteger(raw, line.lo, line.hi, n)) return rangeReason(line.lo, line.hi);
         *static_cast<i16*>(line.field) = static_cast<i16>(n);
         return {};
     case Form::Int32:
@@ -116,8 +133,8 @@ QString readLine(const QByteArray& raw, const Line& line)
     case Form::Empty: {
         NumberCell cell;
         if (!raw.isEmpty()) {
-            if (!parseInteger(raw, lo16, hi16, n))
-                return QStringLiteral("expected an empty line or a whole number from %1 to %2").arg(lo16).arg(hi16);
+            if (!parseInteger(raw, line.lo, line.hi, n))
+                return QStringLiteral("expected an empty line or a whole number from %1 to %2").arg(line.lo).arg(line.hi);
             cell = static_cast<int>(n);
         }
         if (line.field) *static_cast<NumberCell*>(line.field) = cell;
@@ -127,11 +144,85 @@ QString readLine(const QByteArray& raw, const Line& line)
     return QStringLiteral("unknown line");
 }
 
+// What is wrong with the carriage returns of a line whose one carriage return before the line feed
+// is already gone, or nothing. A text may hold one of its own (older saves could), a number never.
+QString strayCarriageReturn(const QByteArray& text, Form form)
+{
+    if (text.endsWith('\r')) return QStringLiteral("a stray carriage return before the line end");
+    if (form != Form::Text && text.contains('\r')) return QStringLiteral("a carriage return inside the line");
+    return {};
+}
+
+// Why the entry at name cannot be saved to or loaded: mode says what it is, through any links.
+QString notAFile(const QByteArray& name, mode_t mode)
+{
+    const QString kind = S_ISDIR(mode)                    ? QStringLiteral("a folder")
+                         : S_ISFIFO(mode)                 ? QStringLiteral("a pipe")
+                         : S_ISCHR(mode) || S_ISBLK(mode) ? QStringLiteral("a device")
+                         : S_ISSOCK(mode)                 ? QStringLiteral("a socket")
+                                                          : QStringLiteral("something else");
+    struct stat own {};
+    if (::lstat(name.constData(), &own) == 0 && S_ISLNK(own.st_mode))
+        return QStringLiteral("it is a link to %1, not to a file").arg(kind);
+    return QStringLiteral("it is %1, not a file").arg(kind);
+}
+
+// Where a save to a path goes, or why it cannot.
+struct SaveTarget {
+    QString path;          // the path itself, or the regular file a link leads to
+    bool replaces = false; // a file is there already
+    mode_t mode = 0;       // and these are its permissions
+    QString problem;       // why nothing may be written, or empty
+};
+
+// A save goes only to a new name or over a regular file, the one a link leads to included: renaming
+// a new file over a pipe or a device (over /dev/null, when run by root) would replace it.
+SaveTarget saveTarget(const QString& path)
+{
+    const auto refused = [](const QString& why) { return SaveTarget{{}, false, 0, why}; };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno == ENOENT) return {path, false, 0, {}}; // a new name (a missing folder is told by the write)
+        return refused(qt_error_string(errno));
+    }
+    if (S_ISREG(st.st_mode)) return {path, true, st.st_mode, {}};
+    if (!S_ISLNK(st.st_mode)) return refused(notAFile(name, st.st_mode));
+    if (::stat(name.constData(), &st) != 0)
+        return refused(errno == ENOENT ? QStringLiteral("it is a link to something that does not exist")
+                                       : qt_error_string(errno));
+    if (!S_ISREG(st.st_mode)) return refused(notAFile(name, st.st_mode));
+    // through every link on the way, so that the new file is made beside the one it replaces
+    char* real = ::realpath(name.constData(), nullptr);
+    if (!real) return refused(qt_error_string(errno));
+    const QString file = QFile::decodeName(real);
+    std::free(real);
+    return {file, true, st.st_mode, {}};
+}
+
+// Creates a file of a new name beside target, for writing; returns its descriptor, or -1 with errno.
+int createBeside(const QString& target, QString& created)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = info.absoluteDir().filePath(
+            QStringLiteral(".%1.%2").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const int fd = ::open(QFile::encodeName(created).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString storableText(QString text)
 {
-    return text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : text) {
+        if (c == QLatin1Char('"')) c = QLatin1Char('\'');
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+    }
+    return text;
 }
 
 QByteArray writeSave(const Character& pc, i16 tier)
@@ -158,7 +249,13 @@ QByteArray writeSave(const Character& pc, i16 tier)
 
 LoadResult readSave(const QByteArray& bytes, Character& pc, i16& tier)
 {
-    QList<QByteArray> raw = bytes.split('\n');
+    // a byte-order mark that an editor put at the start marks the file as UTF-8: it is no part of line 1
+    const QByteArrayView utf8Mark("\xEF\xBB\xBF");
+    const QByteArrayView body = QByteArrayView(bytes).startsWith(utf8Mark) ? QByteArrayView(bytes).sliced(utf8Mark.size())
+                                                                           : QByteArrayView(bytes);
+    if (body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF"))
+        return {false, 1, QStringLiteral("the file is written as UTF-16, which the game does not read")};
+    QList<QByteArray> raw = body.toByteArray().split('\n');
     if (!raw.isEmpty() && raw.last().isEmpty()) raw.removeLast(); // the end of the last line
     Character c = pc;
     i16 t = tier;
@@ -168,7 +265,8 @@ LoadResult readSave(const QByteArray& bytes, Character& pc, i16& tier)
             return {false, k + 1, QStringLiteral("the file ends before this line")};
         QByteArray text = raw[k];
         if (text.endsWith('\r')) text.chop(1);
-        const QString reason = readLine(text, lines[k]);
+        QString reason = strayCarriageReturn(text, lines[k].form);
+        if (reason.isEmpty()) reason = readLine(text, lines[k]);
         if (!reason.isEmpty()) return {false, k + 1, reason};
     }
     pc = c;
@@ -178,34 +276,48 @@ LoadResult readSave(const QByteArray& bytes, Character& pc, i16& tier)
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    // Unbuffered, so that every failure to write (a full disk, a size limit) is seen here: an error
-    // met while commit() empties a buffer is not reported, and the broken file would replace the old.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
+    const SaveTarget target = saveTarget(path);
+    if (!target.problem.isEmpty()) return target.problem;
+    QString temporary;
+    const int fd = createBeside(target.path, temporary);
+    if (fd < 0) return qt_error_string(errno);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    if (target.replaces) (void)::fchmod(fd, target.mode & 07777); // the replaced file's permissions
+    // Plain writes, so that the reason of a failure is the system's own (a full disk, "File too
+    // large"): a short write followed by a failing one leaves no reason in a QFile.
+    int failed = 0; // the errno of the first call that failed
+    for (qsizetype done = 0; !failed && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) done += n;
+        else if (n == 0 || errno != EINTR) failed = n == 0 ? EIO : errno;
     }
-    if (!file.commit()) return file.errorString();
-    return {};
+    if (!failed && ::fsync(fd) != 0) failed = errno;
+    if (::close(fd) != 0 && !failed) failed = errno;
+    if (!failed && ::rename(temporaryName.constData(), QFile::encodeName(target.path).constData()) != 0) failed = errno;
+    if (!failed) return {};
+    ::unlink(temporaryName.constData());
+    return qt_error_string(failed);
+}
+
+void letWritesFailPastTheFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 QString readWholeFile(const QString& path, QByteArray& bytes)
 {
     constexpr qint64 kLargest = 1 << 20; // a character takes a few hundred bytes
-    static const QString kNotAFile = QStringLiteral("it is not a file");
+    const QByteArray name = QFile::encodeName(path);
     // A device or a pipe has no size to check and may never end, and opening a pipe waits for a
     // writer: only regular files are opened at all.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) return kNotAFile;
-    // Without waiting, in case something else took its place since.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return qt_error_string(errno);
     struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return notAFile(name, st.st_mode);
+    // Without waiting, in case something else took its place since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return qt_error_string(errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return kNotAFile;
+        return notAFile(name, st.st_mode);
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

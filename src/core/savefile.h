@@ -1,7 +1,8 @@
 #pragma once
 // The save file: 70 lines of text, one value per line, each ended by CR LF. Texts are written as
 // UTF-8; files written in the old 8-bit code page still load (bytes that are not UTF-8 are read as
-// Windows-1252). The format has no escape, so a text must never hold a double quote.
+// Windows-1252), and so do files that an editor began with a UTF-8 byte-order mark. The format has no
+// escape, so a text must never hold a double quote or a line break.
 #include "state.h"
 #include <QByteArray>
 #include <QString>
@@ -20,15 +21,23 @@ struct LoadResult {
 };
 
 // Reads a whole save file. Only when all 70 lines fit their fields are the saved fields of pc and
-// tier replaced; otherwise nothing is changed and the result names the line at fault.
+// tier replaced; otherwise nothing is changed and the result names the line at fault. A field the
+// game only ever gives a few values (the class, the town, the Goblin Caves strand) takes only those.
 LoadResult readSave(const QByteArray& bytes, Character& pc, i16& tier);
 
-// A name as the save file can hold it: double quotes become single ones.
+// A name as the save file can hold it: double quotes become single ones, and a line break (CR LF,
+// CR or LF) a blank.
 QString storableText(QString text);
 
 // Writes the file whole or not at all: the bytes go to a temporary file in the same folder that
-// replaces the target only once it is complete. Returns an empty text on success, else the reason.
+// replaces the target only once it is complete. Only a regular file or a new name is written; a link
+// to a regular file writes that file (the link stays a link); anything else (a folder, a pipe, a
+// device, a link to nothing) is refused. Returns an empty text on success, else the reason.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// A write past the limit on the size of files (ulimit -f) ends the process by default; after this it
+// fails with "File too large" instead, so that a save can say so. Called once at the start.
+void letWritesFailPastTheFileSizeLimit();
 
 // Reads a whole file. Returns an empty text on success, else the reason.
 QString readWholeFile(const QString& path, QByteArray& bytes);

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/random.h"
 #include "platform/soundoutput.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -35,6 +36,11 @@ struct StateVars : ::testing::Test {
     {
         if (v.get().startsWith(QLatin1Char('"'))) return QStringLiteral("\"v%1\"").arg(k);
         if (v.name == QLatin1String("intown")) return QStringLiteral("-1"); // a flag is saved as true or false
+        // the game gives these only a few values, and a save holds no other: the last class, Eclipse,
+        // the last step of the Goblin Caves
+        if (v.name == QLatin1String("pclass")) return QStringLiteral("4");
+        if (v.name == QLatin1String("tier")) return QStringLiteral("2");
+        if (v.name == QLatin1String("special3")) return QStringLiteral("4");
         return QString::number(100 + k);
     }
 };
@@ -82,6 +88,36 @@ TEST_F(StateVars, ACharacterSetThroughTheVariablesComesBackWhole)
                              "special8", "potname8", "pdefspellname", "resv10"})
         EXPECT_TRUE(saved.count(QString::fromLatin1(name))) << name;
     EXPECT_EQ(writeSave(other.pc, other.travel.tier), bytes);
+}
+
+// A text set with a line break or a double quote (as the script mode can) still saves to a file that
+// loads: the save mends each text as a name is mended when the player types it.
+TEST_F(StateVars, TextsWithLineBreaksOrQuotesSaveAsTheyAreMended)
+{
+    const QString typed = QStringLiteral("one\r\ntwo\nthree\r\"four\"");
+    const QString mended = QStringLiteral("one two three 'four'");
+    game.pc.pclass = 2; // a character to save has a class
+    std::vector<QString> texts; // the text variables whose line is in the file
+    for (StateVar& v : vars) {
+        if (!v.get().startsWith(QLatin1Char('"'))) continue;
+        const QList<QByteArray> before = saveLines();
+        ASSERT_TRUE(v.set(QLatin1Char('"') + typed + QLatin1Char('"'))) << v.name.toStdString();
+        if (saveLines() != before) texts.push_back(v.name);
+    }
+    ASSERT_EQ(texts.size(), 16u) << "the class name, the spare text, the name, five equipment names, eight potion names";
+
+    const QByteArray bytes = writeSave(game.pc, game.travel.tier);
+    NoDialogs d2;
+    GameRandom r2;
+    RecordingSoundOutput s2;
+    Game other{Services{d2, r2, s2, QStringLiteral("."), true}};
+    const LoadResult r = readSave(bytes, other.pc, other.travel.tier);
+    ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason.toStdString();
+    for (const StateVar& v : stateVars(other)) {
+        if (std::find(texts.begin(), texts.end(), v.name) != texts.end()) {
+            EXPECT_EQ(v.get(), quoted(mended)) << v.name.toStdString();
+        }
+    }
 }
 
 TEST_F(StateVars, NamesAreUnique)

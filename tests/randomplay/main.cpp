@@ -319,9 +319,11 @@ private:
         game_.reset();
     }
 
-    // The character as it is now, written and read back, must be the same character.
+    // The character as it is now, written and read back, must be the same character. Before the
+    // first character has a class there is nothing the game could save, and a save holds a class.
     void roundTrip()
     {
+        if (game_->pc.pclass == 0) return;
         act(QStringLiteral("# save and load the character as it is"));
         const QByteArray bytes = writeSave(game_->pc, game_->travel.tier);
         Character back;
