@@ -446,12 +446,15 @@ private:
 };
 
 SdlSoundOutput::SdlSoundOutput(const QString& programFolder, const QString& musicFolder, const QString& soundFont,
-                               const SoundLibraries& libraries)
+                               const SoundLibraries& libraries, SoundChoice choice)
     : engine_(std::make_unique<Engine>(soundFont, libraries)),
-      music_(std::make_unique<Music>(*engine_, musicFolder)),
-      mci_(std::make_unique<MediaCommands>(*music_)),
-      programFolder_(programFolder)
+      programFolder_(programFolder),
+      choice_(choice)
 {
+    if (choice == SoundChoice::Everything) music_ = std::make_unique<Music>(*engine_, musicFolder);
+    else music_ = std::make_unique<SilentMusicDevice>();
+    mci_ = std::make_unique<MediaCommands>(*music_);
+    if (choice == SoundChoice::Nothing) return; // the engine is never released: SDL is never loaded
     // Loading SDL and its 45 libraries would slow the first screen: in a program with windows the
     // sound starts once the first one is painted (or after two seconds, should none ever be).
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -474,6 +477,7 @@ SdlSoundOutput::~SdlSoundOutput()
 
 void SdlSoundOutput::playWave(const QString& name, bool wait)
 {
+    if (choice_ == SoundChoice::Nothing) return;
     const std::string path = resolveGameFile(programFolder_, name).toStdString();
     Engine* e = engine_.get();
     if (wait) e->run([e, path] { e->playWave(path, true); });
@@ -485,6 +489,7 @@ bool SdlSoundOutput::playSound(const QString& name, unsigned flags)
     // There are no system sound aliases here: only wave files can play.
     if (!(flags & SoundFlags::FileName)) return false;
     const QString path = resolveGameFile(programFolder_, name);
+    if (choice_ == SoundChoice::Nothing) return QFileInfo(path).isFile(); // played, unheard
     if (!QFileInfo(path).isFile() || !engine_->hasDevice()) return false;
     bool played = false;
     Engine* e = engine_.get();
@@ -497,8 +502,17 @@ bool SdlSoundOutput::playSound(const QString& name, unsigned flags)
 }
 
 int SdlSoundOutput::mciSendString(const QString& command) { return mci_->send(command); }
-int SdlSoundOutput::waveDevices() { return engine_->hasDevice() ? 1 : 0; }
-int SdlSoundOutput::midiDevices() { return engine_->hasMidi() ? 1 : 0; }
-void SdlSoundOutput::beep() { QApplication::beep(); }
+// Muted, the game still finds its devices: it would beep for the sounds of a machine without any.
+int SdlSoundOutput::waveDevices() { return choice_ == SoundChoice::Nothing || engine_->hasDevice() ? 1 : 0; }
+int SdlSoundOutput::midiDevices()
+{
+    if (choice_ != SoundChoice::Everything) return waveDevices(); // the silent music always plays
+    return engine_->hasMidi() ? 1 : 0;
+}
+
+void SdlSoundOutput::beep()
+{
+    if (choice_ != SoundChoice::Nothing) QApplication::beep();
+}
 
 } // namespace dusk

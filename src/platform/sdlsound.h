@@ -20,13 +20,18 @@ struct SoundLibraries {
     const char* synth = "libfluidsynth.so.3";
 };
 
+// What the player wants to hear: everything, the effects without the music (--no-music), or
+// nothing at all (--mute). The game goes on as if it were heard: every piece opens and plays.
+enum class SoundChoice { Everything, EffectsOnly, Nothing };
+
 class SdlSoundOutput final : public SoundOutput {
 public:
     // programFolder: where "\sound\..." names are found; musicFolder: where bare MIDI names are
     // found; soundFont: the General MIDI soundfont for FluidSynth. A library that cannot be loaded
     // is said once on standard error, and the game goes on without sound (or without music).
+    // Nothing to hear loads no sound library at all.
     SdlSoundOutput(const QString& programFolder, const QString& musicFolder, const QString& soundFont,
-                   const SoundLibraries& libraries = {});
+                   const SoundLibraries& libraries = {}, SoundChoice choice = SoundChoice::Everything);
     ~SdlSoundOutput() override;
 
     void playWave(const QString& name, bool wait) override;
@@ -43,9 +48,10 @@ private:
     class Engine;
     class Music;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Music> music_;
+    std::unique_ptr<MusicDevice> music_;
     std::unique_ptr<MediaCommands> mci_;
     QString programFolder_;
+    SoundChoice choice_;
     std::unique_ptr<QObject> starter_; // starts the sound after the first frame; gone, nothing starts it
 };
 

@@ -34,15 +34,7 @@ int MediaCommands::send(const QString& command)
     return kUnrecognised;
 }
 
-class RecordingSoundOutput::SilentDevice final : public MusicDevice {
-public:
-    bool open(const QString&) override { return true; }
-    void play(bool) override {}
-    void waitUntilEnd() override {}
-    void close() override {}
-};
-
-RecordingSoundOutput::RecordingSoundOutput() : device_(std::make_unique<SilentDevice>()), mci_(*device_) {}
+RecordingSoundOutput::RecordingSoundOutput() : mci_(device_) {}
 RecordingSoundOutput::~RecordingSoundOutput() = default;
 
 void RecordingSoundOutput::playWave(const QString& name, bool wait)

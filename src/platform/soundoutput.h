@@ -45,6 +45,15 @@ public:
     virtual void close() = 0;                   // stops and releases
 };
 
+// A music device that hears nothing: every piece opens, plays and ends at once.
+class SilentMusicDevice final : public MusicDevice {
+public:
+    bool open(const QString&) override { return true; }
+    void play(bool) override {}
+    void waitUntilEnd() override {}
+    void close() override {}
+};
+
 // The media command interface for the one music alias "filename". At most one piece is open;
 // a second open fails and leaves it playing. A piece plays once from its start: a later play
 // lets it go on (or, once it has ended, stays at its end) until it is closed.
@@ -83,8 +92,7 @@ public:
     QStringList takeLines();
 
 private:
-    class SilentDevice;
-    std::unique_ptr<SilentDevice> device_;
+    SilentMusicDevice device_;
     MediaCommands mci_;
     QStringList lines_;
     int waveDevices_ = 1;

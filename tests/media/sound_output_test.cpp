@@ -26,7 +26,8 @@ int loudest(const QByteArray& capture)
 // The sound that came out while play ran; the capture file's name is in captureFile meanwhile.
 QString captureFile;
 
-QByteArray capture(const std::function<void(SoundOutput&, MusicService&)>& play, const SoundLibraries& libraries = {})
+QByteArray capture(const std::function<void(SoundOutput&, MusicService&)>& play, const SoundLibraries& libraries = {},
+                   SoundChoice choice = SoundChoice::Everything)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("out.raw");
@@ -34,7 +35,8 @@ QByteArray capture(const std::function<void(SoundOutput&, MusicService&)>& play,
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.toLocal8Bit().constData(), 1);
     {
-        SdlSoundOutput out(DUSK_RUNTIME_DIR, DUSK_RUNTIME_DIR "/music", "/usr/share/sounds/sf2/default-GM.sf2", libraries);
+        SdlSoundOutput out(DUSK_RUNTIME_DIR, DUSK_RUNTIME_DIR "/music", "/usr/share/sounds/sf2/default-GM.sf2", libraries,
+                           choice);
         MusicService service(out);
         play(out, service);
     }
@@ -146,6 +148,46 @@ TEST(SoundOutput, WithoutFluidSynthWavesStillSound)
     const auto said = linesWith(err, "libdusk-no-such-synth.so.3");
     ASSERT_EQ(said.size(), 1u) << err;
     EXPECT_NE(said[0].find("music is silent"), std::string::npos) << said[0];
+}
+
+// --mute: nothing is heard, no sound library is loaded, and the game goes on as if all played:
+// devices are there (so it never beeps instead), music opens and plays, waves play.
+TEST(SoundOutput, MutedNothingIsHeardAndTheGameGoesOn)
+{
+    testing::internal::CaptureStderr();
+    const QByteArray out = capture(
+        [](SoundOutput& o, MusicService& s) {
+            EXPECT_EQ(s.SoundDevices(), 3);
+            s.PlayWaveAndWait(R"(\sound\look.wav)");
+            EXPECT_TRUE(o.playSound(R"(\sound\look.wav)", SoundFlags::FileName));
+            EXPECT_EQ(s.PlayMedia("village.mid", true), kTrue);
+            EXPECT_EQ(o.mciSendString("play filename wait"), 0);
+            s.StopMusic();
+            o.beep();
+        },
+        {}, SoundChoice::Nothing);
+    EXPECT_TRUE(out.isEmpty()) << "SDL never started";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// --no-music: the music opens and plays unheard while the waves sound as ever.
+TEST(SoundOutput, WithoutMusicOnlyTheWavesAreHeard)
+{
+    qint64 waveAt = 0;
+    const QByteArray out = capture(
+        [&](SoundOutput&, MusicService& s) {
+            EXPECT_EQ(s.SoundDevices(), 3);
+            EXPECT_EQ(s.PlayMedia("village.mid", true), kTrue);
+            s.PlayWaveAndWait(R"(\sound\nosuch.wav)"); // the sound thread has had the music
+            QThread::msleep(1500);
+            waveAt = QFileInfo(captureFile).size() & ~qint64(3);
+            s.PlayWaveAndWait(R"(\sound\look.wav)");
+            s.StopMusic();
+        },
+        {}, SoundChoice::EffectsOnly);
+    EXPECT_GT(waveAt, 100000) << "the device ran all along";
+    EXPECT_EQ(loudest(out.left(waveAt)), 0);
+    EXPECT_GT(loudest(out.mid(waveAt)), 1000);
 }
 
 TEST(SoundOutput, MissingMusicFailsToOpen)
