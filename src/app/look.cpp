@@ -163,7 +163,8 @@ void setUpLook(QApplication& app)
 
     app.setWindowIcon(QIcon(PictureCatalogue::windowIcon()));
     app.setApplicationName(QStringLiteral("Duskwander"));
-    app.setApplicationVersion(QStringLiteral("1.5.1"));
+    app.setApplicationVersion(QStringLiteral(DUSK_VERSION));
+    app.setDesktopFileName(QStringLiteral("org.duskwander.duskwander")); // the menu entry that started it
     app.setQuitOnLastWindowClosed(false); // the game ends when its last screen closes, not a dialog
 }
 

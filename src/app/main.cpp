@@ -2,6 +2,7 @@
 #include "../core/savefile.h"
 #include "../game/forms.h"
 #include "../game/game.h"
+#include "datafolder.h"
 #include "look.h"
 #include "recorder.h"
 #include "scriptrunner.h"
@@ -17,19 +18,85 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
-void usage(FILE* to)
+// Every option, one a line; the man page (docs/duskwander.6) says more of each.
+constexpr const char* kHelp =
+    "Usage: duskwander [OPTION]...\n"
+    "Play Duskwander, a fantasy role-playing game.\n"
+    "\n"
+    "  --scale FACTOR  draw every screen FACTOR times larger, from 1 to 4 (such as 1.5 or 2)\n"
+    "  --mute          play without any sound\n"
+    "  --no-music      play the sound effects without the music\n"
+    "  --record FILE   play, and write the session to FILE as a script\n"
+    "  --script FILE   play the commands in FILE headless (- reads standard input)\n"
+    "  -h, --help      show this help and end\n"
+    "  --version       show the version and end\n";
+
+struct Options {
+    const char* script = nullptr;
+    const char* record = nullptr;
+    QByteArray scale; // empty: the desktop's own scaling
+    dusk::SoundChoice sound = dusk::SoundChoice::Everything;
+};
+
+// Reads the command line into options, from left to right. Returns the exit status when the
+// program ends here: 0 after --help or --version, 2 after a mistake, which is said on standard
+// error in one line with the hint to --help.
+std::optional<int> readOptions(int argc, char** argv, Options& options)
 {
-    std::fputs("usage: duskwander              start the game\n"
-               "       duskwander --script FILE  play the commands in FILE without a display (- reads them\n"
-               "                                 from standard input)\n"
-               "       duskwander --record FILE  play, and write the session to FILE as a script\n"
-               "       duskwander --version\n",
-               to);
+    const auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "duskwander: %s\nTry 'duskwander --help' for more information.\n", why.c_str());
+        return 2;
+    };
+    for (int k = 1; k < argc; ++k) {
+        std::string name = argv[k];
+        const char* attached = nullptr; // the VALUE of --name=VALUE
+        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+            attached = argv[k] + equals + 1;
+            name.resize(equals);
+        }
+        const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "--mute" || name == "--no-music";
+        const bool valued = name == "--script" || name == "--record" || name == "--scale";
+        if (!flag && !valued)
+            return refuse(name.starts_with('-') && name != "-" ? "unknown option '" + name + "'"
+                                                              : "unexpected argument '" + name + "'");
+        if (flag && attached) return refuse("option '" + name + "' takes no value");
+        const char* given = attached ? attached : valued && k + 1 < argc ? argv[++k] : nullptr;
+        if (valued && (!given || !*given))
+            return refuse("option '" + name + "' needs " + (name == "--scale" ? "a FACTOR" : "a FILE"));
+
+        if (name == "--help" || name == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (name == "--version") {
+            std::puts("Duskwander " DUSK_VERSION);
+            return 0;
+        }
+        if (name == "--mute") {
+            options.sound = dusk::SoundChoice::Nothing;
+        } else if (name == "--no-music") {
+            if (options.sound == dusk::SoundChoice::Everything) options.sound = dusk::SoundChoice::EffectsOnly;
+        } else if (name == "--script") {
+            options.script = given;
+        } else if (name == "--record") {
+            options.record = given;
+        } else { // --scale
+            bool number = false;
+            const double factor = QByteArray(given).toDouble(&number);
+            if (!number || !(factor >= 1 && factor <= 4))
+                return refuse("--scale takes a factor from 1 to 4, such as 1.5 or 2, not '" + std::string(given) + "'");
+            options.scale = QByteArray::number(factor);
+        }
+    }
+    if (options.script && options.record) return refuse("--script and --record cannot be used together");
+    return std::nullopt;
 }
 
 // The offscreen platform complains about what it cannot do (raise a window) and the runtime folder it
@@ -57,16 +124,16 @@ int playScript(int argc, char** argv, const char* path)
         return 2;
     }
     QTextStream out(stdout), err(stderr);
-    dusk::ScriptRunner runner(out, err, QCoreApplication::applicationDirPath());
+    dusk::ScriptRunner runner(out, err, dusk::gameDataFolder(QCoreApplication::applicationDirPath()));
     return runner.run(script);
 }
 
-int play(int argc, char** argv, const char* recordTo = nullptr)
+int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
 {
     QApplication app(argc, argv);
     dusk::endAfterFirstFrameIfAsked(); // for scripts/bench.sh
     dusk::setUpLook(app);
-    const QString folder = QCoreApplication::applicationDirPath();
+    const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
     dusk::QtDialogs qtDialogs;
     dusk::GameRandom random;
     // a recorded session pins its seed, so that its script draws the same numbers again
@@ -85,7 +152,8 @@ int play(int argc, char** argv, const char* recordTo = nullptr)
         recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, recordOut, seed);
     }
     dusk::Dialogs& dialogs = recorder ? static_cast<dusk::Dialogs&>(*recorder) : qtDialogs;
-    dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont));
+    dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont),
+                               {}, hearing);
     dusk::Game game(dusk::Services{dialogs, random, sound, folder, false});
     dusk::defineScreens(game);
     game.onEnd([] { QCoreApplication::exit(0); });
@@ -102,29 +170,11 @@ int play(int argc, char** argv, const char* recordTo = nullptr)
 int main(int argc, char** argv)
 {
     dusk::letWritesFailPastTheFileSizeLimit(); // a save past ulimit -f says "Not Saved" instead of ending the game
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--script") == 0) {
-            if (k + 1 >= argc) {
-                usage(stderr);
-                return 2;
-            }
-            return playScript(argc, argv, argv[k + 1]);
-        }
-        if (std::strcmp(argv[k], "--record") == 0) {
-            if (k + 1 >= argc) {
-                usage(stderr);
-                return 2;
-            }
-            return play(argc, argv, argv[k + 1]);
-        }
-        if (std::strcmp(argv[k], "--version") == 0) {
-            std::puts("Duskwander 1.5.1");
-            return 0;
-        }
-        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
-            usage(stdout);
-            return 0;
-        }
-    }
-    return play(argc, argv);
+    Options options;
+    if (const auto status = readOptions(argc, argv, options)) return *status;
+    // Qt draws every window, picture and font that much larger; the pictures are vector art
+    if (!options.scale.isEmpty()) qputenv("QT_SCALE_FACTOR", options.scale);
+    int qtArgc = 1; // the command line is the game's own: Qt reads none of it
+    if (options.script) return playScript(qtArgc, argv, options.script);
+    return play(qtArgc, argv, options.record, options.sound);
 }

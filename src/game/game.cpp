@@ -1,4 +1,5 @@
 #include "game.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -21,7 +22,11 @@ void Game::endProgram()
 
 QString Game::characterFolder() const
 {
-    if (QFileInfo(programFolder).isWritable()) return programFolder;
+    // A game that runs from a folder of its own (its build folder, an unpacked copy) keeps its
+    // characters beside the program where the player can write there. An installed game, whose
+    // data lies apart from the program, never writes among it, even for root.
+    const bool besideProgram = QDir(programFolder) == QDir(QCoreApplication::applicationDirPath());
+    if (besideProgram && QFileInfo(programFolder).isWritable()) return programFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath(QStringLiteral("Duskwander"));
     QDir().mkpath(folder);

@@ -49,8 +49,8 @@ public:
     bool ended() const { return ended_; }
     void onEnd(std::function<void()> callback) { onEnd_ = std::move(callback); }
 
-    // Where the file dialogs open: the program's folder, or, when the game is installed where the
-    // player cannot write, a Duskwander folder among the player's documents.
+    // Where the file dialogs open: the program's folder when the game runs from it and the player
+    // can write there, else (an installed game) a Duskwander folder among the player's documents.
     QString characterFolder() const;
 
 private:

@@ -14,6 +14,7 @@ namespace dusk {
 CSelect::CSelect(Game& game) : Screen(game.screens, forms::cselect), game_(game)
 {
     ui.setupUi(this);
+    ui.version->setText(QStringLiteral("v " DUSK_VERSION)); // the project's version, as --version says it
     game_.pictures.show(*ui.Image1, PictureKind::ScreenPicture, QStringLiteral("title"));
     connect(ui.Command2, &QPushButton::clicked, this, &CSelect::New);
     connect(ui.Command1, &QPushButton::clicked, this, &CSelect::Load);
