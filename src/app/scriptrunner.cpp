@@ -6,6 +6,7 @@
 #include "../platform/dialogs.h"
 #include "../platform/gametimer.h"
 #include "../platform/picturebox.h"
+#include "../platform/playerinput.h"
 #include "../platform/clicklabel.h"
 #include "../platform/random.h"
 #include "../platform/soundoutput.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QIODevice>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <deque>
@@ -150,6 +152,7 @@ public:
             dialogs_.queue({ScriptDialogs::Answer::File, rest, false, line_});
         } else if (command == QLatin1String("file-cancel")) dialogs_.queue({ScriptDialogs::Answer::File, {}, true, line_});
         else if (command == QLatin1String("tick")) tick(args);
+        else if (command == QLatin1String("clickat")) clickAt(args);
         else if (command == QLatin1String("close")) closeScreen(args);
         else if (command == QLatin1String("set")) set(rest);
         else if (command == QLatin1String("get")) get(args);
@@ -236,8 +239,6 @@ private:
         if (game_.screens.blockedByModal(screen)) fail(QStringLiteral("%1 is behind a modal screen").arg(args[0]));
         if (!w->isVisibleTo(screen)) fail(QStringLiteral("%1 is not visible").arg(args[0]));
         if (!w->isEnabled()) fail(QStringLiteral("%1 is not enabled").arg(args[0]));
-        if (w->testAttribute(Qt::WA_TransparentForMouseEvents))
-            fail(QStringLiteral("%1 cannot be clicked: it has no click handler and lets clicks through").arg(args[0]));
         const QPoint centre = w->mapTo(screen, w->rect().center());
         QWidget* top = screen->childAt(centre);
         if (!top) fail(QStringLiteral("%1 cannot be clicked: nothing at its centre takes the click").arg(args[0]));
@@ -245,7 +246,23 @@ private:
         if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
         else if (auto* picture = qobject_cast<PictureBox*>(w)) picture->click();
         else if (auto* label = qobject_cast<ClickLabel*>(w)) label->click();
-        else fail(QStringLiteral("%1 cannot be clicked").arg(args[0]));
+        // any other control (a label without a handler) takes the click and does nothing with it
+    }
+
+    // clickat FORM X Y: the player's click at a pixel of the screen, taken by whatever lies on top
+    // there, or by nothing.
+    void clickAt(const QStringList& args)
+    {
+        if (args.size() != 3) fail(QStringLiteral("clickat needs FORM X Y"));
+        Screen* screen = openScreen(args[0]);
+        bool okX = false, okY = false;
+        const QPoint at(args[1].toInt(&okX), args[2].toInt(&okY));
+        if (!okX || !okY) fail(QStringLiteral("clickat needs X and Y in whole pixels"));
+        if (!screen->rect().contains(at))
+            fail(QStringLiteral("%1,%2 lies outside %3 (%4 x %5 pixels)")
+                     .arg(args[1], args[2], args[0]).arg(screen->width()).arg(screen->height()));
+        if (game_.screens.blockedByModal(screen)) fail(QStringLiteral("%1 is behind a modal screen").arg(args[0]));
+        dusk::clickAt(screen, at);
     }
 
     // Makes a hidden control visible, so that a developer control can then be clicked as a player
@@ -271,9 +288,15 @@ private:
         bool ok = true;
         const int n = args.isEmpty() ? 1 : args[0].toInt(&ok);
         if (!ok || n < 0 || args.size() > 1) fail(QStringLiteral("tick takes a count"));
+        // the count ends early once no timer of the game is running (nothing more would happen)
         for (int k = 0; k < n && !game_.ended(); ++k) {
+            QList<QPointer<GameTimer>> running;
             for (Screen* s : game_.screens.openScreens())
-                for (GameTimer* timer : s->findChildren<GameTimer*>()) timer->tick();
+                for (GameTimer* timer : s->findChildren<GameTimer*>())
+                    if (timer->isRunning()) running.append(timer);
+            if (running.isEmpty()) break;
+            for (const auto& timer : running)
+                if (timer) timer->tick();
             settle();
         }
     }
@@ -452,15 +475,19 @@ int ScriptRunner::run(QIODevice& script)
     Session session(out_, programFolder_);
     int number = 0;
     while (!script.atEnd()) {
-        const QString line = QString::fromUtf8(script.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        QString line = QString::fromUtf8(script.readLine());
+        if (line.endsWith(QLatin1Char('\n'))) line.chop(1);
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         ++number;
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
-        const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
-        const QString command = space < 0 ? trimmed : trimmed.left(space);
-        // the rest of the line as written, for input texts (only the one blank after the command goes)
-        const QString rest = space < 0 ? QString() : line.mid(line.indexOf(command) + command.size() + 1);
-        const QStringList args = trimmed.mid(command.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const qsizetype start = line.indexOf(trimmed.front());
+        const qsizetype space = line.indexOf(QLatin1Char(' '), start);
+        const QString command = line.mid(start, space < 0 ? -1 : space - start).trimmed();
+        // the rest of the line exactly as written, for the texts a dialog receives: only the one
+        // blank after the command goes, so leading and trailing blanks, quotes and # stay
+        const QString rest = space < 0 ? QString() : line.mid(space + 1);
+        const QStringList args = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         session.setLine(number);
         try {
             session.run(command, rest, args);

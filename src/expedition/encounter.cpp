@@ -1,4 +1,5 @@
 #include "encounter.h"
+#include "../core/classrules.h"
 #include "../game/forms.h"
 #include "../game/game.h"
 #include "../platform/dialogs.h"
@@ -12,7 +13,7 @@ QString n(long long v) { return QString::number(v); }
 Encounter::Encounter(Game& game) : Screen(game.screens, forms::Encounter), game_(game)
 {
     ui.setupUi(this);
-    Timer1 = new GameTimer(this, game.headless);
+    Timer1 = new GameTimer(this, game.screens.clock(), game.headless);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &GameTimer::timeout, this, &Encounter::TimerTick);
@@ -62,7 +63,7 @@ void Encounter::load()
     ui.moveahead->setText(QStringLiteral("Onward"));
     ui.moveback->hide();
     ui.plvlup->show();
-    game_.pc.pnextexp = i32(game_.pc.plvl) * game_.pc.plvl * 100;
+    game_.pc.pnextexp = experienceThreshold(game_.pc.plvl);
     ShowStatusLine();
     ui.plvlup->clear();
 }

@@ -1,6 +1,7 @@
 // The walk: the timer, Forward, Back, Turn Around, Rest, the scenes along each route, the places
 // where the story waits, and the refresh after every step.
 #include "encounter.h"
+#include "../core/classrules.h"
 #include "../core/expeditionrules.h"
 #include "../core/numeric.h"
 #include "../game/forms.h"
@@ -204,7 +205,7 @@ void Encounter::RefreshStatus()
                            (dungeon ? (t.traveldist == 1 ? QStringLiteral(" stride") : QStringLiteral(" strides"))
                                     : QStringLiteral(" miles")) +
                            QStringLiteral("\r\nfrom ") + t.originname);
-    pc.pnextexp = i32(pc.plvl) * pc.plvl * 100;
+    pc.pnextexp = experienceThreshold(pc.plvl);
     if (pc.pexp < pc.pnextexp) ui.pview->setText(QStringLiteral("&View Stats"));
     if (pc.pexp > pc.pnextexp) ui.pview->setText(QStringLiteral("LE&VEL UP!"));
 

@@ -7,7 +7,8 @@
 namespace dusk {
 
 Game::Game(const Services& s)
-    : dialogs(s.dialogs), random(s.random), sound(s.sound), programFolder(s.programFolder), headless(s.headless)
+    : random(s.random), sound(s.sound), dialogs(s.dialogs, screens), programFolder(s.programFolder),
+      headless(s.headless)
 {
     QObject::connect(&screens, &ScreenRegistry::noScreensLeft, [this] { endProgram(); });
 }

@@ -5,13 +5,13 @@
 #include "../core/state.h"
 #include "../media/musicservice.h"
 #include "../media/pictures.h"
+#include "../platform/dialogs.h"
 #include "../platform/screen.h"
 #include <QString>
 #include <functional>
 
 namespace dusk {
 
-class Dialogs;
 class GameRandom;
 class SoundOutput;
 
@@ -35,11 +35,12 @@ public:
     FightState fight;
     ShopState shop;
 
-    Dialogs& dialogs;
     GameRandom& random;
     MusicService sound;
     PictureCatalogue pictures;
     ScreenRegistry screens;
+    // the dialogs of services, each holding the game's clock and the screens' unloading while open
+    ModalDialogs dialogs;
     const QString programFolder;
     const bool headless;
 

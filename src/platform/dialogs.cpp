@@ -1,7 +1,9 @@
 #include "dialogs.h"
+#include "screen.h"
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace dusk {
 
@@ -9,38 +11,77 @@ QString gameTitle() { return QStringLiteral("Duskwander"); }
 
 static QString titleOr(const QString& title) { return title.isEmpty() ? gameTitle() : title; }
 
+namespace {
+
+// Runs a dialog made on the heap, reads its answer and deletes it. A dialog that went with its
+// parent while it ran answers like a cancelled one (a default answer).
+template <typename D, typename Read>
+auto answerOf(D* dialog, Read read) -> decltype(read(*dialog, 0))
+{
+    QPointer<D> guard(dialog);
+    const int result = dialog->exec();
+    if (!guard) return {};
+    auto answer = read(*dialog, result);
+    delete dialog;
+    return answer;
+}
+
+} // namespace
+
 MsgAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons)
 {
-    QMessageBox box(buttons == MsgButtons::YesNo ? QMessageBox::Question : QMessageBox::NoIcon, titleOr(title),
-                    text, buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    const int answer = box.exec();
-    if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
-    return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    const bool yesNo = buttons == MsgButtons::YesNo;
+    auto* box = new QMessageBox(yesNo ? QMessageBox::Question : QMessageBox::NoIcon, titleOr(title), text,
+                                yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    const bool yes = answerOf(box, [](QMessageBox&, int result) { return result == QMessageBox::Yes; });
+    if (!yesNo) return MsgAnswer::Ok;
+    return yes ? MsgAnswer::Yes : MsgAnswer::No;
 }
 
 QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText)
 {
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(titleOr(title));
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
-    dialog.setInputMode(QInputDialog::TextInput);
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    auto* dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(titleOr(title));
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(defaultText);
+    dialog->setInputMode(QInputDialog::TextInput);
+    return answerOf(dialog, [](QInputDialog& d, int result) {
+        return result == QDialog::Accepted ? d.textValue() : QString();
+    });
 }
 
 QString QtDialogs::fileDialog(QWidget* parent, const FileDialogSettings& s)
 {
-    QFileDialog dialog(parent, QString(), s.folder, s.filter);
-    dialog.setAcceptMode(s.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(s.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setWindowTitle(s.save ? QStringLiteral("Save Character") : QStringLiteral("Load Character"));
-    if (!s.defaultExtension.isEmpty()) dialog.setDefaultSuffix(s.defaultExtension);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !s.confirmOverwrite);
+    auto* dialog = new QFileDialog(parent, QString(), s.folder, s.filter);
+    dialog->setAcceptMode(s.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(s.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setWindowTitle(s.save ? QStringLiteral("Save Character") : QStringLiteral("Load Character"));
+    if (!s.defaultExtension.isEmpty()) dialog->setDefaultSuffix(s.defaultExtension);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !s.confirmOverwrite);
     // a file name that is only the pattern ("*.rpg") is the filter itself, not a name to offer
-    if (!s.fileName.isEmpty() && !s.fileName.contains(QLatin1Char('*'))) dialog.selectFile(s.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+    if (!s.fileName.isEmpty() && !s.fileName.contains(QLatin1Char('*'))) dialog->selectFile(s.fileName);
+    return answerOf(dialog, [](QFileDialog& d, int result) {
+        return result == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    });
+}
+
+MsgAnswer ModalDialogs::messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons)
+{
+    ScreenRegistry::DialogScope open(screens_, parent);
+    return inner_.messageBox(parent, text, title, buttons);
+}
+
+QString ModalDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText)
+{
+    ScreenRegistry::DialogScope open(screens_, parent);
+    return inner_.inputBox(parent, prompt, title, defaultText);
+}
+
+QString ModalDialogs::fileDialog(QWidget* parent, const FileDialogSettings& settings)
+{
+    ScreenRegistry::DialogScope open(screens_, parent);
+    return inner_.fileDialog(parent, settings);
 }
 
 } // namespace dusk

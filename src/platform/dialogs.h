@@ -30,12 +30,31 @@ public:
     virtual QString fileDialog(QWidget* parent, const FileDialogSettings& settings) = 0;
 };
 
-// Qt's message box, input dialog and file dialog.
+// Qt's message box, input dialog and file dialog. Each is made on the heap and watched: should
+// its parent go while it is open, the dialog goes with it and counts as cancelled, instead of
+// being freed twice.
 class QtDialogs final : public Dialogs {
 public:
     MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons) override;
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
     QString fileDialog(QWidget* parent, const FileDialogSettings& settings) override;
+};
+
+class ScreenRegistry;
+
+// The dialogs as the game opens them: any dialog the inner one shows is open, for the screen
+// registry, from the moment it is asked for until it is answered, so the game's clock stands still
+// meanwhile and no screen is unloaded under it.
+class ModalDialogs final : public Dialogs {
+public:
+    ModalDialogs(Dialogs& inner, ScreenRegistry& screens) : inner_(inner), screens_(screens) {}
+    MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons) override;
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString fileDialog(QWidget* parent, const FileDialogSettings& settings) override;
+
+private:
+    Dialogs& inner_;
+    ScreenRegistry& screens_;
 };
 
 QString gameTitle();

@@ -1,7 +1,10 @@
 #pragma once
-// A screen's timer. In normal play it ticks by the clock; in the headless script mode it never
-// runs by itself, and the script's "tick" drives it, so a scripted game is exactly repeatable.
+// A screen's timer. In normal play it ticks by the game's clock, which stands still while a
+// dialog or a modal screen waits for the player; in the headless script mode it never runs by
+// itself, and the script's "tick" drives it, so a scripted game is exactly repeatable.
+#include "gameclock.h"
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 namespace dusk {
@@ -9,34 +12,55 @@ namespace dusk {
 class GameTimer : public QObject {
     Q_OBJECT
 public:
-    GameTimer(QObject* parent, bool headless) : QObject(parent), headless_(headless)
+    GameTimer(QObject* parent, GameClock& clock, bool headless) : QObject(parent), clock_(&clock), headless_(headless)
     {
-        connect(&clock_, &QTimer::timeout, this, &GameTimer::timeout);
+        connect(&timer_, &QTimer::timeout, this, &GameTimer::tick);
+        connect(&clock, &GameClock::heldChanged, this, &GameTimer::follow);
+        connect(&clock, &GameClock::speedChanged, this, [this] { setInterval(interval_); });
     }
 
-    int interval() const { return clock_.interval(); }
-    void setInterval(int ms) { clock_.setInterval(ms); }
+    // The interval in the game's milliseconds (the clock may run faster in tests).
+    int interval() const { return interval_; }
+    void setInterval(int ms)
+    {
+        interval_ = ms;
+        timer_.setInterval(clock_ ? clock_->realInterval(ms) : ms);
+    }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on)
     {
         enabled_ = on;
-        if (!on) clock_.stop();
-        else if (!headless_ && !clock_.isActive()) clock_.start();
+        follow();
     }
+    // Whether a tick can come: the timer is on and the clock is not held.
+    bool isRunning() const { return enabled_ && !(clock_ && clock_->held()); }
 
-    // One tick by hand; nothing happens while the timer is off.
+    // One tick; nothing happens while the timer is off or the clock is held.
     void tick()
     {
-        if (enabled_) emit timeout();
+        if (!isRunning()) return;
+        emit ticking();
+        emit timeout();
     }
 
 signals:
+    // A tick is about to run its handler (the session recorder notes it first).
+    void ticking();
     void timeout();
 
 private:
-    QTimer clock_;
+    // Starts or stops the clock's timer to match: running by the clock only in normal play.
+    void follow()
+    {
+        if (!isRunning() || headless_) timer_.stop();
+        else if (!timer_.isActive()) timer_.start();
+    }
+
+    QTimer timer_;
+    QPointer<GameClock> clock_;
     bool headless_;
     bool enabled_ = false;
+    int interval_ = 0;
 };
 
 } // namespace dusk

@@ -3,10 +3,14 @@
 #include "clicklabel.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace dusk {
 
@@ -47,13 +51,40 @@ void Screen::prepareControls()
         // labels wrap their words within their box, but a label one line high keeps its line whole
         // (the replacement fonts are a pixel wider here and there than the originals)
         label->setWordWrap(label->height() >= 2 * label->fontMetrics().height());
-        auto* clickable = qobject_cast<ClickLabel*>(label);
-        if (!clickable || !clickable->hasClickHandler()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    for (PictureBox* picture : findChildren<PictureBox*>())
-        if (!picture->hasClickHandler()) picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Every label and picture takes the clicks on it, with or without a handler: a click on a
+    // portrait that does nothing never reaches the picture beneath it.
     for (QWidget* w : children)
         if (qobject_cast<QAbstractButton*>(w)) w->raise(); // buttons lie above every picture and label
+    orderTabStops();
+}
+
+// Tab goes through the controls as the eye reads the screen: row by row from the top, left to
+// right within a row. Qt itself passes over the hidden and disabled ones.
+void Screen::orderTabStops()
+{
+    QList<QWidget*> stops;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
+    const auto place = [this](const QWidget* w) { return w->mapTo(this, QPoint(0, 0)); };
+    std::stable_sort(stops.begin(), stops.end(), [&](const QWidget* a, const QWidget* b) {
+        const QPoint pa = place(a), pb = place(b);
+        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+    });
+    for (qsizetype k = 1; k < stops.size(); ++k) setTabOrder(stops[k - 1], stops[k]);
+}
+
+void Screen::keyPressEvent(QKeyEvent* event)
+{
+    // Enter clicks the button that has the focus, as Space does (a held key clicks once)
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button && !event->isAutoRepeat() && button->isEnabled() && button->isVisible() &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Screen::closeEvent(QCloseEvent* event)
@@ -70,7 +101,7 @@ void Screen::changeEvent(QEvent* event)
 
 ScreenRegistry::~ScreenRegistry()
 {
-    const auto left = open_;
+    const auto left = open_ + std::exchange(unloadLater_, {});
     open_.clear();
     for (const auto& s : left) delete s.data();
 }
@@ -102,6 +133,7 @@ Screen* ScreenRegistry::show(FormName form, bool modal)
     if (modal) {
         screen->setWindowModality(Qt::ApplicationModal);
         modal_.append(screen);
+        clock_.hold();
     }
     screen->load();
     if (!open_.contains(screen)) return nullptr; // its load closed it again
@@ -150,13 +182,40 @@ void ScreenRegistry::closed(Screen* screen)
     const qsizetype at = open_.indexOf(screen);
     if (at < 0) return;
     open_.removeAt(at);
-    modal_.removeAll(screen);
+    if (modal_.removeAll(screen) > 0) clock_.release();
     screen->hide();
-    screen->deleteLater();
+    if (dialogOpen()) {
+        for (const auto& owner : dialogOwners_)
+            if (owner && (owner == screen || screen->isAncestorOf(owner))) {
+                std::fprintf(stderr, "duskwander: the screen %s closed under an open dialog\n", qPrintable(screen->formName()));
+                emit closedUnderDialog(screen->formName());
+                break;
+            }
+        unloadLater_.append(screen);
+    } else {
+        screen->deleteLater();
+    }
     if (open_.isEmpty() && !closingAll_ && !checkPending_) {
         checkPending_ = true;
         QMetaObject::invokeMethod(this, &ScreenRegistry::checkScreensLeft, Qt::QueuedConnection);
     }
+}
+
+void ScreenRegistry::dialogOpened(QWidget* parent)
+{
+    dialogOwners_.append(parent);
+    clock_.hold();
+}
+
+void ScreenRegistry::dialogClosed(QWidget* parent)
+{
+    const qsizetype at = dialogOwners_.lastIndexOf(parent);
+    if (at >= 0) dialogOwners_.removeAt(at);
+    else if (!dialogOwners_.isEmpty()) dialogOwners_.removeLast(); // its parent has gone meanwhile
+    clock_.release();
+    if (dialogOpen()) return;
+    for (const auto& s : std::exchange(unloadLater_, {}))
+        if (s) s->deleteLater();
 }
 
 void ScreenRegistry::raised(Screen* screen)

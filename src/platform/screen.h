@@ -1,6 +1,7 @@
 #pragma once
 // Screens: fixed-size windows made from Designer forms, loaded afresh at each showing and
 // unloaded when closed, and the registry that shows, raises and closes them by name.
+#include "gameclock.h"
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -39,14 +40,18 @@ public:
 
 protected:
     // Call after setupUi and after connecting the handlers: sets the fixed size, the classic
-    // fonts, plain-text labels, and lets clicks pass through labels and pictures that have no
-    // click handler, with the buttons above them all.
+    // fonts, plain-text labels, the buttons above every label and picture, and the order in which
+    // Tab visits the controls.
     void prepareControls();
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
     ScreenRegistry& screens_;
+
+private:
+    void orderTabStops();
 };
 
 class ScreenRegistry : public QObject {
@@ -77,9 +82,39 @@ public:
     // True when a modal screen other than this one (and opened after it) is open.
     bool blockedByModal(const Screen* screen) const;
 
+    // The game's clock: it stands still while a modal screen or a dialog is open.
+    GameClock& clock() { return clock_; }
+
+    // A dialog (message box, input box, file dialog) waits for the player over parent, from
+    // dialogOpened to dialogClosed. Meanwhile the clock stands still, and a screen that closes is
+    // hidden at once but unloaded only once no dialog is open, so a handler waiting for its
+    // dialog's answer never finds its own screen gone.
+    void dialogOpened(QWidget* parent);
+    void dialogClosed(QWidget* parent);
+    bool dialogOpen() const { return !dialogOwners_.isEmpty(); }
+
+    // Keeps a dialog open from construction to destruction.
+    class DialogScope {
+    public:
+        DialogScope(ScreenRegistry& screens, QWidget* parent) : screens_(screens), parent_(parent)
+        {
+            screens_.dialogOpened(parent);
+        }
+        ~DialogScope() { screens_.dialogClosed(parent_); }
+        DialogScope(const DialogScope&) = delete;
+        DialogScope& operator=(const DialogScope&) = delete;
+
+    private:
+        ScreenRegistry& screens_;
+        QWidget* parent_;
+    };
+
 signals:
     // Emitted once the handler that closed the last open screen has finished.
     void noScreensLeft();
+    // A screen closed while a dialog it owns was open: a fault of the game, which the registry
+    // survives (the screen is unloaded only after the dialog) and reports.
+    void closedUnderDialog(const QString& form);
 
 private:
     friend class Screen;
@@ -90,6 +125,9 @@ private:
     QMap<QString, Factory> factories_; // by form name
     QList<QPointer<Screen>> open_; // bottom first
     QList<const Screen*> modal_;
+    QList<QPointer<QWidget>> dialogOwners_; // the parent of each open dialog, the latest last
+    QList<QPointer<Screen>> unloadLater_;   // closed while a dialog was open
+    GameClock clock_;
     bool checkPending_ = false;
     bool closingAll_ = false;
 };

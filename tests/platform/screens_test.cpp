@@ -3,11 +3,14 @@
 #include "game/forms.h"
 #include "game/game.h"
 #include "platform/dialogs.h"
+#include "platform/gametimer.h"
+#include "platform/playerinput.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/soundoutput.h"
 #include "app/screens.h"
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -102,6 +105,123 @@ TEST_F(Registry, AModalScreenBlocksTheOthersUntilItCloses)
     EXPECT_EQ(b->windowModality(), Qt::ApplicationModal);
     screens.close(B);
     EXPECT_FALSE(screens.blockedByModal(a));
+}
+
+// The game's clock stands still while anything waits for the player, and a timer that was running
+// runs again afterwards; one that was off stays off.
+TEST_F(Registry, TheClockStandsStillWhileAModalScreenOrADialogIsOpen)
+{
+    Screen* a = screens.show(A);
+    GameTimer walking(a, screens.clock(), true), resting(a, screens.clock(), true);
+    int walks = 0, rests = 0;
+    QObject::connect(&walking, &GameTimer::timeout, [&] { ++walks; });
+    QObject::connect(&resting, &GameTimer::timeout, [&] { ++rests; });
+    walking.setEnabled(true);
+    const auto tickBoth = [&] {
+        walking.tick();
+        resting.tick();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+    };
+    const Case cases[] = {
+        {"modal screen", [&] { screens.show(B, true); }, [&] { screens.close(B); }},
+        {"dialog", [&] { screens.dialogOpened(a); }, [&] { screens.dialogClosed(a); }},
+        {"dialog over a modal screen",
+         [&] {
+             screens.show(B, true);
+             screens.dialogOpened(screens.find(B));
+         },
+         [&] {
+             screens.dialogClosed(screens.find(B));
+             screens.close(B);
+         }},
+    };
+    for (const Case& c : cases) {
+        walks = rests = 0;
+        c.open();
+        EXPECT_TRUE(screens.clock().held()) << c.what;
+        EXPECT_FALSE(walking.isRunning()) << c.what;
+        tickBoth();
+        EXPECT_EQ(walks, 0) << c.what << ": no tick while it is open";
+        c.close();
+        EXPECT_FALSE(screens.clock().held()) << c.what;
+        EXPECT_TRUE(walking.isEnabled() && walking.isRunning()) << c.what << ": the walk goes on";
+        EXPECT_FALSE(resting.isEnabled()) << c.what << ": a timer that was off stays off";
+        tickBoth();
+        EXPECT_EQ(walks, 1) << c.what;
+        EXPECT_EQ(rests, 0) << c.what;
+        settle();
+    }
+}
+
+TEST_F(Registry, AScreenClosedWhileADialogIsOpenIsUnloadedOnlyAfterIt)
+{
+    QPointer<Screen> a = screens.show(A);
+    QPointer<Screen> b = screens.show(B);
+    QStringList underDialog;
+    QObject::connect(&screens, &ScreenRegistry::closedUnderDialog, [&](const QString& form) { underDialog << form; });
+    screens.dialogOpened(a);
+    screens.close(B); // not the dialog's own screen
+    screens.close(A); // the dialog's own screen: a fault of the game, survived and reported
+    settle();
+    EXPECT_FALSE(screens.isOpen(A) || screens.isOpen(B)) << "both closed at once";
+    EXPECT_FALSE(a.isNull() || b.isNull()) << "but neither unloaded while the dialog is open";
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(underDialog, QStringList{"A"});
+    screens.dialogClosed(a);
+    settle();
+    EXPECT_TRUE(a.isNull() && b.isNull());
+}
+
+// Tab visits the controls row by row from the top, left to right in a row, whatever order they
+// were made in, and passes over hidden and disabled ones.
+TEST_F(Registry, TabGoesThroughTheControlsAsTheyAreReadAndEnterClicksTheFocusedOne)
+{
+    constexpr FormName T{"T"};
+    struct Place {
+        const char* name;
+        int x, y;
+        bool hidden, disabled;
+    };
+    // made in this order, deliberately not the reading order
+    const Place places[] = {{"bottomRight", 150, 70, false, false}, {"topRight", 150, 5, false, false},
+                            {"middleLeft", 5, 40, false, false},    {"topLeft", 5, 5, false, false},
+                            {"hidden", 80, 5, true, false},         {"disabled", 80, 40, false, true},
+                            {"bottomLeft", 5, 70, false, false}};
+    QStringList clicked;
+    class Panel final : public Screen {
+    public:
+        Panel(ScreenRegistry& r, const Place (&places)[7], QStringList& clicked) : Screen(r, FormName{"T"})
+        {
+            resize(220, 100);
+            for (const Place& p : places) {
+                auto* b = new QPushButton(QString::fromLatin1(p.name), this);
+                b->setObjectName(QString::fromLatin1(p.name));
+                b->setGeometry(p.x, p.y, 60, 20);
+                b->setVisible(!p.hidden);
+                b->setEnabled(!p.disabled);
+                connect(b, &QPushButton::clicked, this, [&clicked, b] { clicked << b->objectName(); });
+            }
+            prepareControls();
+        }
+    };
+    screens.define(T, [&] { return new Panel(screens, places, clicked); });
+    Screen* panel = screens.show(T);
+    panel->findChild<QWidget*>("topLeft")->setFocus();
+    QStringList visited;
+    for (int k = 0; k < 5; ++k) {
+        visited << panel->focusWidget()->objectName();
+        pressKey(panel, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, (QStringList{"topLeft", "topRight", "middleLeft", "bottomLeft", "bottomRight"}));
+    EXPECT_EQ(panel->focusWidget()->objectName(), "topLeft") << "and round again";
+    pressKey(panel, Qt::Key_Return);
+    pressKey(panel, Qt::Key_Tab);
+    pressKey(panel, Qt::Key_Enter, Qt::KeypadModifier);
+    pressKey(panel, Qt::Key_Return, Qt::ControlModifier); // not a plain Enter
+    EXPECT_EQ(clicked, (QStringList{"topLeft", "topRight"}));
 }
 
 TEST_F(Registry, UnknownScreensAreNotShown)

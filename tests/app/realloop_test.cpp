@@ -1,0 +1,201 @@
+// The game in the real event loop, as a player meets it: Qt's own message boxes over a travel
+// timer that runs by the clock, clicks through the window, the keyboard.
+#include "app/screens.h"
+#include "game/forms.h"
+#include "game/game.h"
+#include "platform/dialogs.h"
+#include "platform/gametimer.h"
+#include "platform/playerinput.h"
+#include "platform/random.h"
+#include "platform/soundoutput.h"
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace dusk {
+namespace {
+
+// Qt's real message boxes; the name of a new character is given at once.
+class RealBoxes final : public Dialogs {
+public:
+    MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons) override
+    {
+        ++boxes;
+        return real.messageBox(parent, text, title, buttons);
+    }
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return QStringLiteral("Walker"); }
+    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
+
+    QtDialogs real;
+    int boxes = 0;
+};
+
+// Answers the message box that will be open after ms milliseconds with the given button.
+void answerBoxLater(int ms, QMessageBox::StandardButton answer, std::function<void()> first = {})
+{
+    QTimer::singleShot(ms, qApp, [answer, first = std::move(first)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no message box is open";
+        if (first) first();
+        box->button(answer)->click();
+    });
+}
+
+struct RealLoop : ::testing::Test {
+    RealBoxes dialogs;
+    GameRandom random;
+    RecordingSoundOutput sound;
+    Game game{Services{dialogs, random, sound, QStringLiteral("."), false}};
+    int ticks = 0; // of the travel timer
+
+    void SetUp() override
+    {
+        random.pinSeed(2);
+        game.screens.clock().setSpeed(10); // a tick every 50 ms
+        defineScreens(game);
+        game.screens.show(forms::cselect);
+    }
+    void TearDown() override
+    {
+        game.screens.closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWidget* control(FormName form, const char* name)
+    {
+        Screen* screen = game.screens.find(form);
+        return screen ? screen->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+    }
+    // A click at the control's centre through its window, as the mouse gives it.
+    void click(FormName form, const char* name)
+    {
+        QWidget* w = control(form, name);
+        ASSERT_NE(w, nullptr) << form.latin1() << "." << name;
+        clickAt(w->window(), w->mapTo(w->window(), w->rect().center()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    GameTimer* timer() { return game.screens.find(forms::Encounter)->findChild<GameTimer*>(QStringLiteral("Timer1")); }
+
+    // A new Warrior on the road from Safe Haven to Eclipse, walking by the clock.
+    void walkOutOfSafeHaven()
+    {
+        click(forms::cselect, "Command2");
+        click(forms::cselect, "Create");
+        click(forms::cselect, "charname");
+        click(forms::cselect, "Continue");
+        click(forms::Cview, "Command3");
+        click(forms::Area1, "Image1"); // the town picture opens the gates
+        click(forms::Area1, "Travel");
+        ASSERT_TRUE(game.screens.isOpen(forms::Encounter));
+        QObject::connect(timer(), &GameTimer::timeout, [this] { ++ticks; });
+        click(forms::Encounter, "moveahead");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ticks >= 3; }, 5000)) << "the walk goes on by itself";
+        ASSERT_TRUE(timer()->isRunning() && game.mon.infight == kFalse) << "the seed's first steps are quiet";
+    }
+
+    // What the walk changes at a tick.
+    auto trip() const
+    {
+        const TravelState& t = game.travel;
+        const Character& c = game.pc;
+        return std::tuple(t.traveldist, t.travelsub, t.regentick, t.msgticks, game.mon.infight, c.php, c.pmp, c.pabi,
+                          c.predpot, c.pbluepot, c.pgreenpot, c.pblackpot);
+    }
+};
+
+TEST_F(RealLoop, TheExitGameBoxHoldsTheWalkAndNoLetsItGoOn)
+{
+    walkOutOfSafeHaven();
+    int ticksInBox = 0;
+    QMetaObject::Connection counting;
+    decltype(trip()) before, inBox;
+    QTimer::singleShot(0, qApp, [&] {
+        // the box is open now: count what the timer does behind it for ten ticks' time
+        before = trip();
+        counting = QObject::connect(timer(), &GameTimer::timeout, [&] { ++ticksInBox; });
+    });
+    answerBoxLater(500, QMessageBox::No, [&] { inBox = trip(); });
+    click(forms::Encounter, "quit");
+    QObject::disconnect(counting);
+
+    EXPECT_EQ(dialogs.boxes, 1);
+    EXPECT_EQ(ticksInBox, 0) << "no tick behind the box";
+    EXPECT_EQ(inBox, before) << "the trip stood still while the box was open";
+    EXPECT_EQ(trip(), before) << "No leaves the trip exactly as it was";
+    ASSERT_TRUE(game.screens.isOpen(forms::Encounter));
+    EXPECT_TRUE(timer()->isRunning()) << "and the timer as it was";
+    const int at = ticks;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > at && trip() != before; }, 5000)) << "the walk goes on";
+}
+
+TEST_F(RealLoop, YesEndsTheTripAtOnce)
+{
+    walkOutOfSafeHaven();
+    answerBoxLater(200, QMessageBox::Yes);
+    click(forms::Encounter, "quit");
+    EXPECT_FALSE(game.screens.isOpen(forms::Encounter));
+    EXPECT_TRUE(game.screens.isOpen(forms::cselect));
+}
+
+// Should a screen ever close while its box is open (arrival in town while the Exit Game box
+// stands), the box and the handler waiting for it live on; the screen goes once the box is answered.
+TEST_F(RealLoop, AScreenClosedUnderItsBoxGoesOnlyOnceTheBoxIsAnswered)
+{
+    walkOutOfSafeHaven();
+    QPointer<Screen> road = game.screens.find(forms::Encounter);
+    QStringList underDialog;
+    QObject::connect(&game.screens, &ScreenRegistry::closedUnderDialog, [&](const QString& form) { underDialog << form; });
+    answerBoxLater(100, QMessageBox::No, [this] {
+        game.screens.show(forms::Area2); // an arrival, as the walk would make it
+        game.screens.close(forms::Encounter);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    click(forms::Encounter, "quit");
+    EXPECT_EQ(underDialog, QStringList{"Encounter"});
+    EXPECT_TRUE(game.screens.isOpen(forms::Area2));
+    EXPECT_FALSE(game.screens.isOpen(forms::Encounter));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(road.isNull()) << "unloaded once the box was answered";
+}
+
+// Qt's dialogs on their own: a parent that goes while its dialog runs takes the dialog with it,
+// and the answer is a cancel.
+TEST(QtDialogsAlone, AParentGoingWhileItsDialogRunsCancelsIt)
+{
+    QtDialogs dialogs;
+    struct Case {
+        const char* what;
+        std::function<bool(QWidget*)> ask; // true when the answer is a cancel
+    };
+    const Case cases[] = {
+        {"message box", [&](QWidget* p) { return dialogs.messageBox(p, "?", "", MsgButtons::YesNo) == MsgAnswer::No; }},
+        {"input box", [&](QWidget* p) { return dialogs.inputBox(p, "?", "", "Walker").isEmpty(); }},
+        {"file dialog", [&](QWidget* p) { return dialogs.fileDialog(p, FileDialogSettings{}).isEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        auto* parent = new QWidget;
+        parent->show();
+        QTimer::singleShot(50, qApp, [parent] { delete parent; });
+        EXPECT_TRUE(c.ask(parent)) << c.what;
+    }
+}
+
+TEST_F(RealLoop, EnterClicksTheFocusedButtonAndAccessKeysWork)
+{
+    Screen* start = game.screens.find(forms::cselect);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(start)) << "access keys work in the active window";
+    auto* fresh = static_cast<QPushButton*>(control(forms::cselect, "Command2"));
+    fresh->setFocus();
+    pressKey(start, Qt::Key_Return);
+    ASSERT_TRUE(control(forms::cselect, "Create")->isVisible()) << "Enter on New picks a class";
+    pressKey(start, Qt::Key_C, Qt::AltModifier, QStringLiteral("c")); // &Create Warrior
+    EXPECT_TRUE(QTest::qWaitFor([this] { return control(forms::cselect, "charname")->isVisible(); }, 2000));
+}
+
+} // namespace
+} // namespace dusk
