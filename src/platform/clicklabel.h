@@ -10,16 +10,22 @@ class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
-    void click() { emit clicked(); }
+    void click()
+    {
+        emit clicking();
+        emit clicked();
+    }
     bool hasClickHandler() const { return isSignalConnected(QMetaMethod::fromSignal(&ClickLabel::clicked)); }
 
 signals:
+    // A click is about to run its handler (the session recorder notes it first).
+    void clicking();
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) click();
         QLabel::mouseReleaseEvent(event);
     }
 };

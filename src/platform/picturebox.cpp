@@ -125,7 +125,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool inside = rect().contains(event->position().toPoint());
-    if (pressed_ && event->button() == Qt::LeftButton && inside) emit clicked();
+    if (pressed_ && event->button() == Qt::LeftButton && inside) click();
     pressed_ = false;
 }
 

@@ -34,13 +34,19 @@ public:
     void setBorder(bool on);
 
     // Clicks the picture as the player would.
-    void click() { emit clicked(); }
+    void click()
+    {
+        emit clicking();
+        emit clicked();
+    }
     bool hasClickHandler() const { return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::clicked)); }
 
     // How many times this box has drawn a picture from its SVG so far.
     int drawings() const { return drawings_; }
 
 signals:
+    // A click is about to run its handler (the session recorder notes it first).
+    void clicking();
     void clicked();
 
 protected:

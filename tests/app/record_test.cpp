@@ -11,9 +11,13 @@
 #include "platform/soundoutput.h"
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <cstdlib>
 
 namespace dusk {
 namespace {
@@ -97,6 +101,100 @@ TEST(Record, ASessionPlaysAgainToTheSameState)
     ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
     ASSERT_EQ(runner.run(in), 0) << qPrintable(errors) << qPrintable(script);
     EXPECT_EQ(printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts), recorded) << qPrintable(script);
+}
+
+// The way to the road to the Abandon Mines, recorded: a new Wizard called "Rec  Order" walks in.
+void walkIn(Game& game)
+{
+    defineScreens(game);
+    game.screens.show(forms::cselect);
+    settleEvents();
+    clickOn(game, forms::cselect, "Command2");
+    clickOn(game, forms::cselect, "Option2");
+    clickOn(game, forms::cselect, "Create");
+    clickOn(game, forms::cselect, "charname");
+    clickOn(game, forms::cselect, "Continue");
+    clickOn(game, forms::Cview, "Command3");
+    clickOn(game, forms::Area1, "Image1");
+    clickOn(game, forms::Area1, "Travel2");
+    clickOn(game, forms::Encounter, "moveahead");
+}
+
+// Ticks that come by the clock, as in real play, are one line too.
+TEST(Record, TicksByTheClockInARowAreOneLine)
+{
+    QString script;
+    QTextStream out(&script);
+    Player player;
+    SessionRecorder recorder(player, out, 7);
+    GameRandom random;
+    random.pinSeed(7);
+    RecordingSoundOutput sound;
+    Game game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), false});
+    game.screens.clock().setSpeed(20);
+    walkIn(game);
+    GameTimer* timer = game.screens.find(forms::Encounter)->findChild<GameTimer*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isRunning(); }, 10000)) << "a find or a monster stops the walk";
+    clickOn(game, forms::Encounter, "quit");
+    recorder.finish();
+    game.screens.closeAll();
+    settleEvents();
+    static const QRegularExpression ticks(QStringLiteral("\nclick Encounter.moveahead\ntick ([0-9]+)\nanswer no\nclick Encounter.quit\n$"));
+    const auto m = ticks.match(script);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(script);
+    EXPECT_GT(m.captured(1).toInt(), 1);
+}
+
+// A player who dies at the Exit Game box: the program ends there, with the click in progress.
+class DyingPlayer final : public Dialogs {
+public:
+    MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override { std::abort(); }
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return QStringLiteral("Rec  Order"); }
+    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
+};
+
+void recordUntilDeath(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) std::exit(3);
+    QTextStream out(&file);
+    DyingPlayer player;
+    SessionRecorder recorder(player, out, 4242);
+    GameRandom random;
+    random.pinSeed(4242);
+    RecordingSoundOutput sound;
+    Game game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), true});
+    walkIn(game);
+    for (int k = 0; k < 3; ++k) {
+        game.screens.find(forms::Encounter)->findChild<GameTimer*>()->tick();
+        settleEvents();
+    }
+    clickOn(game, forms::Encounter, "quit");
+    std::exit(4); // never reached
+}
+
+TEST(Record, AProgramThatDiesInsideAnActionLeavesThatActionInTheRecording)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // the dying run is a program of its own (the test's, started again): a name both know
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("dying-session.script"));
+    EXPECT_EXIT(recordUntilDeath(path), ::testing::KilledBySignal(SIGABRT), "");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(file.readAll());
+    file.remove();
+    EXPECT_TRUE(script.endsWith(QLatin1String("\nclick Encounter.moveahead\ntick 3\nclick Encounter.quit\n"))) << qPrintable(script);
+
+    // played again, it stops at the very action that failed
+    QByteArray replay = script.toUtf8();
+    QBuffer in(&replay);
+    in.open(QIODevice::ReadOnly);
+    QString printed, errors;
+    QTextStream o(&printed), e(&errors);
+    ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(runner.run(in), 1);
+    const int lines = int(script.count(QLatin1Char('\n')));
+    EXPECT_EQ(errors, QStringLiteral("line %1: no answer queued for the message box \"Are You Sure You Want to Exit This Game?\"\n").arg(lines));
 }
 
 } // namespace
