@@ -60,10 +60,8 @@ std::vector<Line> linesOf(Character& c, i16& tier)
         {Form::Int16, &c.resv8},       {Form::Int16, &c.resv9},     {Form::Int16, &c.resv10},
     };
     for (QString& name : c.potname) l.push_back({Form::Text, &name});
-    for (NumberCell& cell : c.special) l.push_back({Form::Cell, &cell});
-    Line& caves = l[l.size() - std::size(c.special) + kCavesCell];
-    caves.lo = 0;
-    caves.hi = kLastCavesStep;
+    for (int k = 0; k < int(std::size(c.special)); ++k)
+        l.push_back(k == kCavesCell ? Line{Form::Cell, &c.special[k], 0, kLastCavesStep} : Line{Form::Cell, &c.special[k]});
     return l;
 }
 
