@@ -59,13 +59,15 @@ set(CPACK_PACKAGE_VENDOR "The Duskwander developers")
 set(CPACK_PACKAGE_CONTACT "The Duskwander developers <duskwander@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://duskwander.org/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fantasy role-playing game of two towns and the woods between")
-set(CPACK_PACKAGE_DESCRIPTION "Duskwander is a single-player fantasy role-playing game. Create a \
-Warrior, Wizard, Ranger or Rogue, shop and follow the story in the village of Safe Haven and the \
-city of Eclipse, walk the Whispering Woods between them and the dungeons beside them, and fight \
-turn-based battles.
-
-Every picture, sound effect and piece of music is made for the game. The music plays through \
-FluidSynth and the General MIDI soundfont.")
+# the long description as it reads in the package's control file, lines kept under 80 characters
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Duskwander is a single-player fantasy role-playing game. Create a Warrior,"
+  "Wizard, Ranger or Rogue, shop and follow the story in the village of Safe"
+  "Haven and the city of Eclipse, walk the Whispering Woods between them and the"
+  "dungeons beside them, and fight turn-based battles."
+  ""
+  "Every picture, sound effect and piece of music is made for the game. The music"
+  "plays through FluidSynth and the General MIDI soundfont.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # duskwander_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -10,6 +10,8 @@ packages=(
   fonts-liberation2                           # Times New Roman and Arial metrics
   libgtest-dev                                # tests
   clang libclang-rt-14-dev                    # libFuzzer, for scripts/fuzz-save.sh
+  dpkg-dev file gzip                          # the Debian package: dpkg-shlibdeps, dpkg-buildflags
+  lintian desktop-file-utils appstream man-db # and its checks
 )
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
