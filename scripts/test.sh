@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds from nothing and runs the whole test suite twice: a normal
-# build, and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, and one with AddressSanitizer and UndefinedBehaviorSanitizer; then builds the Debian
+# package and checks it (lintian, its files, and the program unpacked from it playing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,3 +11,5 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+echo "== Debian package"
+bash tests/check-package.sh
