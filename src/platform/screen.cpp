@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QLabel>
@@ -55,8 +56,26 @@ void Screen::prepareControls()
     // Every label and picture takes the clicks on it, with or without a handler: a click on a
     // portrait that does nothing never reaches the picture beneath it.
     for (QWidget* w : children)
-        if (qobject_cast<QAbstractButton*>(w)) w->raise(); // buttons lie above every picture and label
+        if (qobject_cast<QAbstractButton*>(w)) {
+            w->raise(); // buttons lie above every picture and label
+            w->installEventFilter(this);
+        }
     orderTabStops();
+}
+
+// An access key clicks its button at once, as a mouse click does, rather than a moment later as
+// Qt's own buttons do: keys pressed one after another then act in their order, and a click can
+// never come due behind a dialog that an earlier key opened.
+bool Screen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Shortcut) return QWidget::eventFilter(watched, event);
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false; // Qt moves the focus among them
+    if (button->isEnabled() && button->isVisible()) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+    }
+    return true;
 }
 
 // Tab goes through the controls as the eye reads the screen: row by row from the top, left to

@@ -197,5 +197,37 @@ TEST_F(RealLoop, EnterClicksTheFocusedButtonAndAccessKeysWork)
     EXPECT_TRUE(QTest::qWaitFor([this] { return control(forms::cselect, "charname")->isVisible(); }, 2000));
 }
 
+// Two access keys in quick succession: Load, then Quit. Load's file dialog opens at once, and Quit
+// acts only once it is answered; it never comes due behind the dialog and closes the start screen
+// under it.
+TEST_F(RealLoop, AccessKeysActInTheOrderTheyArePressed)
+{
+    QStringList events;
+    struct Files final : public Dialogs {
+        QStringList& events;
+        explicit Files(QStringList& e) : events(e) {}
+        MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override { return MsgAnswer::Ok; }
+        QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+        QString fileDialog(QWidget*, const FileDialogSettings&) override
+        {
+            events << "file dialog";
+            QTest::qWait(300); // the player looks at the dialog a while, then cancels it
+            events << "cancelled";
+            return {};
+        }
+    } files(events);
+    game.screens.closeAll();
+    Game other{Services{files, random, sound, QStringLiteral("."), false}};
+    defineScreens(other);
+    QObject::connect(&other.screens, &ScreenRegistry::closedUnderDialog, [&](const QString& form) { events << "closed under dialog " + form; });
+    other.onEnd([&] { events << "end"; });
+    Screen* start = other.screens.show(forms::cselect);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(start));
+    pressKey(start, Qt::Key_L, Qt::AltModifier, QStringLiteral("l")); // &Load
+    pressKey(start, Qt::Key_Q, Qt::AltModifier, QStringLiteral("q")); // &Quit
+    QTest::qWait(400);
+    EXPECT_EQ(events.join(QStringLiteral(", ")), QStringLiteral("file dialog, cancelled, end"));
+}
+
 } // namespace
 } // namespace dusk

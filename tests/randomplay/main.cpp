@@ -26,6 +26,7 @@
 #include "../../src/platform/picturebox.h"
 #include "../../src/platform/random.h"
 #include "../../src/platform/soundoutput.h"
+#include "report.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -42,57 +43,10 @@
 #include <string>
 #include <unistd.h>
 
-extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
-
 namespace dusk {
 namespace {
 
-// The last actions, in the script mode's words, for the report of a failure.
-constexpr std::size_t kRemembered = 40;
-std::deque<std::string> g_recent;
-unsigned long long g_seed = 0;
-std::string g_saves; // the --saves folder, for the replay line
-long long g_done = 0;
-
-void remember(const QString& line)
-{
-    g_recent.push_back(line.toStdString());
-    if (g_recent.size() > kRemembered) g_recent.pop_front();
-}
-
-// Written with write(2) alone, so that it also serves from a signal handler.
-void say(const char* text) { [[maybe_unused]] auto n = ::write(2, text, std::strlen(text)); }
-
-void reportFailure(const char* what)
-{
-    char head[200];
-    std::snprintf(head, sizeof head, "\nrandom play FAILED: %s\nseed %llu, after %lld actions; the last actions were:\n",
-                  what, g_seed, g_done);
-    say(head);
-    for (const std::string& line : g_recent) {
-        say("  ");
-        say(line.c_str());
-        say("\n");
-    }
-    char tail[160];
-    std::snprintf(tail, sizeof tail, "replay: dusk-randomplay --seed %llu --actions %lld", g_seed, g_done);
-    say(tail);
-    if (!g_saves.empty()) {
-        say(" --saves '");
-        say(g_saves.c_str());
-        say("'");
-    }
-    say("\n");
-}
-
-void onSignal(int sig)
-{
-    reportFailure(sig == SIGALRM ? "no answer for 60 seconds: the game hangs" : strsignal(sig));
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-void onSanitizerDeath() { reportFailure("the sanitizer stopped the program"); }
+using randomplay::remember;
 
 struct Failed {
     QString what;
@@ -203,7 +157,7 @@ public:
             return;
         }
         for (Screen* s : open) reached_.insert(s->formName());
-        if (allReachedAt_ < 0 && missing().isEmpty()) allReachedAt_ = g_done;
+        if (allReachedAt_ < 0 && missing().isEmpty()) allReachedAt_ = randomplay::run().done;
 
         struct Choice {
             QPointer<Screen> screen;
@@ -291,7 +245,7 @@ private:
     void act(const QString& line)
     {
         remember(line);
-        ++g_done;
+        ++randomplay::run().done;
     }
 
     void settle()
@@ -356,13 +310,6 @@ private:
     long long allReachedAt_ = -1;
 };
 
-void quiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")) || message.startsWith(QLatin1String("QStandardPaths: ")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 } // namespace dusk
 
@@ -384,14 +331,14 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    g_seed = seed;
-    g_saves = saves.toStdString();
-    qInstallMessageHandler(quiet);
+    randomplay::Run& run = randomplay::run();
+    run.seed = seed;
+    if (!saves.isEmpty()) run.extra = " --saves '" + saves.toStdString() + "'";
+    randomplay::quietQtMessages();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setUpLook(app);
-    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(sig, onSignal);
-    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
+    randomplay::reportDeaths();
     std::printf("random play: seed %llu, %lld actions\n", seed, actions);
     std::fflush(stdout);
 
@@ -408,12 +355,12 @@ int main(int argc, char** argv)
         Player player(seed, folder.path(), saves);
         try {
             long long nextReport = 100000;
-            while (g_done < actions) {
+            while (run.done < actions) {
                 alarm(60);
                 player.step();
-                if (g_done >= nextReport && !quietRun) {
+                if (run.done >= nextReport && !quietRun) {
                     // a long run says how it goes
-                    std::printf("%lld actions, %.0f per second\n", g_done, g_done / (clock.nsecsElapsed() / 1e9));
+                    std::printf("%lld actions, %.0f per second\n", run.done, run.done / (clock.nsecsElapsed() / 1e9));
                     std::fflush(stdout);
                     nextReport += 100000;
                 }
@@ -421,7 +368,7 @@ int main(int argc, char** argv)
             alarm(0);
         } catch (const Failed& f) {
             alarm(0);
-            reportFailure(f.what.toLocal8Bit().constData());
+            randomplay::reportFailure(f.what.toLocal8Bit().constData());
             return 1;
         }
         games = player.games();
@@ -430,7 +377,7 @@ int main(int argc, char** argv)
         allReachedAt = player.allReachedAt();
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
-    std::printf("%lld actions in %lld games, %.1f s: %.0f actions per second\n", g_done, games, seconds, g_done / seconds);
+    std::printf("%lld actions in %lld games, %.1f s: %.0f actions per second\n", run.done, games, seconds, run.done / seconds);
     if (!quietRun) std::printf("screens reached: %s\n", qPrintable(reached.join(QLatin1Char(' '))));
     if (!quietRun && allReachedAt >= 0) std::printf("every screen reached after %lld actions\n", allReachedAt);
     if (requireAll && !missing.isEmpty()) {

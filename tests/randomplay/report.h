@@ -1,0 +1,31 @@
+#pragma once
+// What the random players say when something goes wrong: the failure, the seed, the last actions
+// in the script mode's words and the command that plays the same again. Written with write(2)
+// alone, so that it also serves from a signal handler or a sanitizer's last words.
+#include <QString>
+#include <string>
+
+namespace dusk::randomplay {
+
+struct Run {
+    const char* program = "dusk-randomplay"; // for the replay line
+    unsigned long long seed = 0;
+    std::string extra;                        // further options of the replay line
+    long long done = 0;                       // actions so far
+};
+Run& run();
+
+// Notes an action (or a dialog's answer) for the report.
+void remember(const QString& line);
+
+// Prints the failure, the seed, the last actions and how to play them again.
+void reportFailure(const char* what);
+
+// Fatal signals, a watchdog alarm (SIGALRM: the game hangs) and the sanitizers' end report the
+// failure before the program goes.
+void reportDeaths();
+
+// Qt's offscreen platform talks of what it cannot do; only the rest is worth reading.
+void quietQtMessages();
+
+} // namespace dusk::randomplay
