@@ -1,5 +1,7 @@
 #pragma once
-// A label that answers clicks (most labels let clicks pass through to what lies beneath).
+// A label that answers clicks, and whose long texts (the townsfolk's stories, the road's messages)
+// are drawn a little smaller when they would not fit its box at its own size, so that nothing is
+// cut off.
 #include <QLabel>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -17,6 +19,9 @@ public:
     }
     bool hasClickHandler() const { return isSignalConnected(QMetaMethod::fromSignal(&ClickLabel::clicked)); }
 
+    // The font the text is drawn in: the label's own, or a smaller one where the text needs it.
+    QFont fittingFont() const;
+
 signals:
     // A click is about to run its handler (the session recorder notes it first).
     void clicking();
@@ -28,6 +33,7 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) click();
         QLabel::mouseReleaseEvent(event);
     }
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace dusk

@@ -213,6 +213,8 @@ private:
         watchTimers();
         sound_.takeLines(); // nobody listens: keep the record from growing
         Screen* top = open.first();
+        // on the road the player mostly watches the walk, and clicks while it goes on
+        if (top->formName() == forms::Encounter.toString() && chance(40)) return wait();
         const int roll = pick(100);
         if (roll < 30 && knowTheWay(top)) return;
         if (roll < 70) clickOn(top);

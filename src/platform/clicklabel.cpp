@@ -1,0 +1,44 @@
+#include "clicklabel.h"
+#include <QPainter>
+#include <QStyle>
+
+namespace dusk {
+
+namespace {
+
+constexpr int kSmallestPixels = 9; // still readable
+
+QString shown(const QString& text)
+{
+    QString t = text;
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+QFont ClickLabel::fittingFont() const
+{
+    QFont f = font();
+    if (!wordWrap() || text().isEmpty()) return f;
+    if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize()); // a size given in points
+    const QRect box = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    const int flags = int(alignment()) | Qt::TextWordWrap;
+    const QString text = shown(this->text());
+    while (f.pixelSize() > kSmallestPixels && QFontMetrics(f).boundingRect(box, flags, text).height() > box.height())
+        f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event)
+{
+    const QFont f = fittingFont();
+    if (QFontInfo(f).pixelSize() >= QFontInfo(font()).pixelSize()) return QLabel::paintEvent(event);
+    QFrame::paintEvent(event); // the frame and the background as the label draws them
+    QPainter painter(this);
+    painter.setFont(f);
+    const QRect box = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    style()->drawItemText(&painter, box, int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), shown(text()),
+                          foregroundRole());
+}
+
+} // namespace dusk
