@@ -4,7 +4,7 @@
 # --scale drawing the screens that much larger.
 #   check-commandline.sh GAME VERSION
 set -uo pipefail
-game=$1
+game=$(realpath "$1")
 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
