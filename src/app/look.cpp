@@ -157,7 +157,7 @@ void setUpLook(QApplication& app)
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Old English Text MT"), QStringLiteral("Liberation Serif"));
-    QFont base(QStringLiteral("MS Sans Serif"));
+    QFont base(QFont::substitute(QStringLiteral("MS Sans Serif")));
     base.setPixelSize(13);
     app.setFont(base);
 

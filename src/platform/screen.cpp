@@ -24,7 +24,9 @@ void applyClassicFont(QWidget* w)
     const QVariant spec = w->property("classicFont");
     if (!spec.isValid()) return;
     const QStringList parts = spec.toString().split(QLatin1Char(','));
-    QFont font(parts.value(0).trimmed());
+    // the family the game names, or straight away the one that stands in for it here: a family
+    // that is not installed costs a search for its fallbacks
+    QFont font(QFont::substitute(parts.value(0).trimmed()));
     font.setPixelSize(qRound(parts.value(1).toDouble() * 96.0 / 72.0));
     font.setBold(parts.contains(QStringLiteral("bold")));
     font.setItalic(parts.contains(QStringLiteral("italic")));
@@ -49,9 +51,8 @@ void Screen::prepareControls()
     for (QWidget* w : children) applyClassicFont(w);
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setTextFormat(Qt::PlainText);
-        // labels wrap their words within their box, but a label one line high keeps its line whole
-        // (the replacement fonts are a pixel wider here and there than the originals)
-        label->setWordWrap(label->height() >= 2 * label->fontMetrics().height());
+        // whether it wraps is decided when the label is first shown: its font is only loaded then
+        label->installEventFilter(this);
     }
     // Every label and picture takes the clicks on it, with or without a handler: a click on a
     // portrait that does nothing never reaches the picture beneath it.
@@ -68,6 +69,15 @@ void Screen::prepareControls()
 // never come due behind a dialog that an earlier key opened.
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        if (auto* label = qobject_cast<QLabel*>(watched)) {
+            // labels wrap their words within their box, but a label one line high keeps its line
+            // whole (the replacement fonts are a pixel wider here and there than the originals)
+            label->setWordWrap(label->height() >= 2 * label->fontMetrics().height());
+            label->removeEventFilter(this);
+        }
+        return false;
+    }
     if (event->type() != QEvent::Shortcut) return QWidget::eventFilter(watched, event);
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false; // Qt moves the focus among them
