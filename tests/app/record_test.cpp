@@ -29,8 +29,9 @@ public:
     {
         return b == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
     }
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return QStringLiteral("Rec  Order"); }
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return name; }
     QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
+    QString name = QStringLiteral("Rec  Order");
 };
 
 // A click through the window at the control's centre, as the mouse gives it.
@@ -101,6 +102,43 @@ TEST(Record, ASessionPlaysAgainToTheSameState)
     ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
     ASSERT_EQ(runner.run(in), 0) << qPrintable(errors) << qPrintable(script);
     EXPECT_EQ(printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts), recorded) << qPrintable(script);
+}
+
+// A name is played again exactly as it was typed: blanks around it or only blanks, a # at its
+// start, quotes.
+TEST(Record, NamesPlayAgainAsTheyWereTyped)
+{
+    for (const QString& name : {QStringLiteral("   "), QStringLiteral("  Ada  "), QStringLiteral("#1"), QStringLiteral("\"Bob\" ")}) {
+        QString script;
+        QTextStream out(&script);
+        QString named;
+        {
+            Player player;
+            player.name = name;
+            SessionRecorder recorder(player, out, 11);
+            GameRandom random;
+            random.pinSeed(11);
+            RecordingSoundOutput sound;
+            Game game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), true});
+            defineScreens(game);
+            game.screens.show(forms::cselect);
+            settleEvents();
+            for (const char* control : {"Command2", "Create", "charname"}) clickOn(game, forms::cselect, control);
+            recorder.finish();
+            for (const StateVar& v : stateVars(game))
+                if (v.name == QLatin1String("pname")) named = v.get();
+            game.screens.closeAll();
+            settleEvents();
+        }
+        QByteArray replay = script.toUtf8() + "get pname\n";
+        QBuffer in(&replay);
+        in.open(QIODevice::ReadOnly);
+        QString printed, errors;
+        QTextStream o(&printed), e(&errors);
+        ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
+        ASSERT_EQ(runner.run(in), 0) << qPrintable(errors) << qPrintable(script);
+        EXPECT_EQ(printed, QStringLiteral("pname=%1\n").arg(named)) << qPrintable(script);
+    }
 }
 
 // The way to the road to the Abandon Mines, recorded: a new Wizard called "Rec  Order" walks in.
