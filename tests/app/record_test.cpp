@@ -46,6 +46,60 @@ void clickOn(Game& game, FormName form, const char* control)
     settleEvents();
 }
 
+// A game whose dialogs go to the player through a recorder, as duskwander --record plays it.
+struct RecordedGame {
+    RecordedGame(Dialogs& player, QTextStream& out, std::uint64_t seed, bool headless = true)
+        : recorder(player, out, seed), game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), headless})
+    {
+        random.pinSeed(seed);
+        defineScreens(game);
+    }
+    ~RecordedGame()
+    {
+        game.screens.closeAll();
+        settleEvents();
+    }
+    SessionRecorder recorder;
+    GameRandom random;
+    RecordingSoundOutput sound;
+    Game game;
+};
+
+// The way to the road to the Abandon Mines, recorded: a new Wizard called "Rec  Order" walks in.
+void walkIn(Game& game)
+{
+    game.screens.show(forms::cselect);
+    settleEvents();
+    clickOn(game, forms::cselect, "Command2");
+    clickOn(game, forms::cselect, "Option2");
+    clickOn(game, forms::cselect, "Create");
+    clickOn(game, forms::cselect, "charname");
+    clickOn(game, forms::cselect, "Continue");
+    clickOn(game, forms::Cview, "Command3");
+    clickOn(game, forms::Area1, "Image1");
+    clickOn(game, forms::Area1, "Travel2");
+    clickOn(game, forms::Encounter, "moveahead");
+}
+
+// Ticks of the travel timer by hand, as the script mode gives them.
+void tick(Game& game, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        for (GameTimer* t : game.screens.find(forms::Encounter)->findChildren<GameTimer*>()) t->tick();
+        settleEvents();
+    }
+}
+
+// Plays a script in the script mode: its exit status, and what it printed on its two outputs.
+int playScript(QByteArray script, QString& printed, QString& errors)
+{
+    QBuffer in(&script);
+    in.open(QIODevice::ReadOnly);
+    QTextStream o(&printed), e(&errors);
+    ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
+    return runner.run(in);
+}
+
 const QStringList kCompared = {"pname", "pclass", "plvl", "php", "pmp", "pabi", "pexp", "pgold", "tier", "route",
                                "traveldist", "travelsub", "regentick", "monname", "monhp", "mondist", "infight", "intown",
                                "inrealm", "predpot"};
@@ -57,35 +111,16 @@ TEST(Record, ASessionPlaysAgainToTheSameState)
     QStringList recorded;
     {
         Player player;
-        SessionRecorder recorder(player, out, 4242);
-        GameRandom random;
-        random.pinSeed(4242);
-        RecordingSoundOutput sound;
-        Game game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), true});
-        defineScreens(game);
-        game.screens.show(forms::cselect);
-        settleEvents();
-        clickOn(game, forms::cselect, "Command2");
-        clickOn(game, forms::cselect, "Option2");
-        clickOn(game, forms::cselect, "Create");
-        clickOn(game, forms::cselect, "charname");
-        clickOn(game, forms::cselect, "Continue");
-        clickOn(game, forms::Cview, "Command3");
-        clickOn(game, forms::Area1, "Image1");
-        clickOn(game, forms::Area1, "Travel2");
-        clickOn(game, forms::Encounter, "moveahead");
-        for (int k = 0; k < 40; ++k) {
-            for (GameTimer* t : game.screens.find(forms::Encounter)->findChildren<GameTimer*>()) t->tick();
-            settleEvents();
-        }
+        RecordedGame session(player, out, 4242);
+        Game& game = session.game;
+        walkIn(game);
+        tick(game, 40);
         clickOn(game, forms::Encounter, "quit"); // Quit Game, answered No
-        recorder.finish();
+        session.recorder.finish();
         const auto vars = stateVars(game);
         for (const QString& name : kCompared)
             for (const StateVar& v : vars)
                 if (v.name == name) recorded << name + QLatin1Char('=') + v.get();
-        game.screens.closeAll();
-        settleEvents();
     }
     ASSERT_EQ(recorded.size(), kCompared.size());
     // the answer goes before the click that asks for it, as the script mode wants it
@@ -94,13 +129,9 @@ TEST(Record, ASessionPlaysAgainToTheSameState)
     // ticks in a row are one line; a tick while the timer is off (the walk stopped) is nothing
     EXPECT_TRUE(script.contains(QRegularExpression(QStringLiteral("\nclick Encounter.moveahead\ntick [1-9][0-9]*\n")))) << qPrintable(script);
 
-    QByteArray replay = script.toUtf8() + "get " + kCompared.join(QLatin1Char(' ')).toUtf8() + '\n';
-    QBuffer in(&replay);
-    in.open(QIODevice::ReadOnly);
     QString printed, errors;
-    QTextStream o(&printed), e(&errors);
-    ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
-    ASSERT_EQ(runner.run(in), 0) << qPrintable(errors) << qPrintable(script);
+    ASSERT_EQ(playScript(script.toUtf8() + "get " + kCompared.join(QLatin1Char(' ')).toUtf8() + '\n', printed, errors), 0)
+        << qPrintable(errors) << qPrintable(script);
     EXPECT_EQ(printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts), recorded) << qPrintable(script);
 }
 
@@ -115,47 +146,19 @@ TEST(Record, NamesPlayAgainAsTheyWereTyped)
         {
             Player player;
             player.name = name;
-            SessionRecorder recorder(player, out, 11);
-            GameRandom random;
-            random.pinSeed(11);
-            RecordingSoundOutput sound;
-            Game game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), true});
-            defineScreens(game);
+            RecordedGame recorded(player, out, 11);
+            Game& game = recorded.game;
             game.screens.show(forms::cselect);
             settleEvents();
             for (const char* control : {"Command2", "Create", "charname"}) clickOn(game, forms::cselect, control);
-            recorder.finish();
+            recorded.recorder.finish();
             for (const StateVar& v : stateVars(game))
                 if (v.name == QLatin1String("pname")) named = v.get();
-            game.screens.closeAll();
-            settleEvents();
         }
-        QByteArray replay = script.toUtf8() + "get pname\n";
-        QBuffer in(&replay);
-        in.open(QIODevice::ReadOnly);
         QString printed, errors;
-        QTextStream o(&printed), e(&errors);
-        ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
-        ASSERT_EQ(runner.run(in), 0) << qPrintable(errors) << qPrintable(script);
+        ASSERT_EQ(playScript(script.toUtf8() + "get pname\n", printed, errors), 0) << qPrintable(errors) << qPrintable(script);
         EXPECT_EQ(printed, QStringLiteral("pname=%1\n").arg(named)) << qPrintable(script);
     }
-}
-
-// The way to the road to the Abandon Mines, recorded: a new Wizard called "Rec  Order" walks in.
-void walkIn(Game& game)
-{
-    defineScreens(game);
-    game.screens.show(forms::cselect);
-    settleEvents();
-    clickOn(game, forms::cselect, "Command2");
-    clickOn(game, forms::cselect, "Option2");
-    clickOn(game, forms::cselect, "Create");
-    clickOn(game, forms::cselect, "charname");
-    clickOn(game, forms::cselect, "Continue");
-    clickOn(game, forms::Cview, "Command3");
-    clickOn(game, forms::Area1, "Image1");
-    clickOn(game, forms::Area1, "Travel2");
-    clickOn(game, forms::Encounter, "moveahead");
 }
 
 // Ticks that come by the clock, as in real play, are one line too.
@@ -164,19 +167,14 @@ TEST(Record, TicksByTheClockInARowAreOneLine)
     QString script;
     QTextStream out(&script);
     Player player;
-    SessionRecorder recorder(player, out, 7);
-    GameRandom random;
-    random.pinSeed(7);
-    RecordingSoundOutput sound;
-    Game game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), false});
+    RecordedGame recorded(player, out, 7, false);
+    Game& game = recorded.game;
     game.screens.clock().setSpeed(20);
     walkIn(game);
     GameTimer* timer = game.screens.find(forms::Encounter)->findChild<GameTimer*>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isRunning(); }, 10000)) << "a find or a monster stops the walk";
     clickOn(game, forms::Encounter, "quit");
-    recorder.finish();
-    game.screens.closeAll();
-    settleEvents();
+    recorded.recorder.finish();
     static const QRegularExpression ticks(QStringLiteral("\nclick Encounter.moveahead\ntick ([0-9]+)\nanswer no\nclick Encounter.quit\n$"));
     const auto m = ticks.match(script);
     ASSERT_TRUE(m.hasMatch()) << qPrintable(script);
@@ -197,16 +195,10 @@ void recordUntilDeath(const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) std::exit(3);
     QTextStream out(&file);
     DyingPlayer player;
-    SessionRecorder recorder(player, out, 4242);
-    GameRandom random;
-    random.pinSeed(4242);
-    RecordingSoundOutput sound;
-    Game game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), true});
+    RecordedGame recorded(player, out, 4242);
+    Game& game = recorded.game;
     walkIn(game);
-    for (int k = 0; k < 3; ++k) {
-        game.screens.find(forms::Encounter)->findChild<GameTimer*>()->tick();
-        settleEvents();
-    }
+    tick(game, 3);
     clickOn(game, forms::Encounter, "quit");
     std::exit(4); // never reached
 }
@@ -224,13 +216,8 @@ TEST(Record, AProgramThatDiesInsideAnActionLeavesThatActionInTheRecording)
     EXPECT_TRUE(script.endsWith(QLatin1String("\nclick Encounter.moveahead\ntick 3\nclick Encounter.quit\n"))) << qPrintable(script);
 
     // played again, it stops at the very action that failed
-    QByteArray replay = script.toUtf8();
-    QBuffer in(&replay);
-    in.open(QIODevice::ReadOnly);
     QString printed, errors;
-    QTextStream o(&printed), e(&errors);
-    ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(runner.run(in), 1);
+    EXPECT_EQ(playScript(script.toUtf8(), printed, errors), 1);
     const int lines = int(script.count(QLatin1Char('\n')));
     EXPECT_EQ(errors, QStringLiteral("line %1: no answer queued for the message box \"Are You Sure You Want to Exit This Game?\"\n").arg(lines));
 }

@@ -1,6 +1,7 @@
 // The state is named in three places: the structs, the save file's table of lines and the script
 // mode's variables. These tests prove the three agree: every line of the save file is reached by
 // exactly one variable, and a character written through the variables comes back whole.
+#include "../common/declineddialogs.h"
 #include "core/savefile.h"
 #include "game/game.h"
 #include "game/statevars.h"
@@ -15,15 +16,8 @@
 namespace dusk {
 namespace {
 
-class NoDialogs final : public Dialogs {
-public:
-    MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override { return MsgAnswer::Ok; }
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
-};
-
 struct StateVars : ::testing::Test {
-    NoDialogs dialogs;
+    DeclinedDialogs dialogs;
     GameRandom random;
     RecordingSoundOutput sound;
     Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
@@ -74,7 +68,7 @@ TEST_F(StateVars, ACharacterSetThroughTheVariablesComesBackWhole)
     for (const StateVar& v : vars) written[v.name] = v.get();
     const QByteArray bytes = writeSave(game.pc, game.travel.tier);
 
-    NoDialogs d2;
+    DeclinedDialogs d2;
     GameRandom r2;
     RecordingSoundOutput s2;
     Game other{Services{d2, r2, s2, QStringLiteral("."), true}};
@@ -107,7 +101,7 @@ TEST_F(StateVars, TextsWithLineBreaksOrQuotesSaveAsTheyAreMended)
     ASSERT_EQ(texts.size(), 16u) << "the class name, the spare text, the name, five equipment names, eight potion names";
 
     const QByteArray bytes = writeSave(game.pc, game.travel.tier);
-    NoDialogs d2;
+    DeclinedDialogs d2;
     GameRandom r2;
     RecordingSoundOutput s2;
     Game other{Services{d2, r2, s2, QStringLiteral("."), true}};

@@ -1,5 +1,6 @@
 // The screen registry: loading at each showing, raising an open screen, modality, and the end of
 // the program when the last screen has closed.
+#include "../common/declineddialogs.h"
 #include "game/forms.h"
 #include "game/game.h"
 #include "platform/dialogs.h"
@@ -239,16 +240,9 @@ TEST_F(Registry, ScreensHaveAFixedSize)
     EXPECT_FALSE(a->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-class NoDialogs final : public Dialogs {
-public:
-    MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override { return MsgAnswer::No; }
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
-};
-
 TEST(StartPath, ShowsTheStartScreenWithoutLoadingWhatItDoesNotShow)
 {
-    NoDialogs dialogs;
+    DeclinedDialogs dialogs;
     GameRandom random;
     RecordingSoundOutput sound;
     {

@@ -1,6 +1,7 @@
 // The shop and the merchant on real widgets: the categories, a purchase of each kind, a
 // downgrade, every refusal, the once-per-visit offer for unusable potions, and the merchant's
 // own close button.
+#include "../common/declineddialogs.h"
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
@@ -18,17 +19,10 @@
 namespace dusk {
 namespace {
 
-class NoDialogs final : public Dialogs {
-public:
-    MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override { return MsgAnswer::No; }
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
-};
-
 using namespace shopper;
 
 struct ShopScreens : ::testing::Test {
-    NoDialogs dialogs;
+    DeclinedDialogs dialogs;
     GameRandom random;
     RecordingSoundOutput sound;
     Game game{Services{dialogs, random, sound, QCoreApplication::applicationDirPath(), true}};

@@ -1,6 +1,7 @@
 // Everything the townsfolk can say is shown whole in the story panel of its town: a text too long
 // for the panel at the screen's font is drawn smaller, never cut off, and never below a size that
 // is still readable.
+#include "../common/declineddialogs.h"
 #include "app/look.h"
 #include "app/screens.h"
 #include "core/dialogue.h"
@@ -16,13 +17,6 @@
 
 namespace dusk {
 namespace {
-
-class NoDialogs final : public Dialogs {
-public:
-    MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override { return MsgAnswer::Ok; }
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
-};
 
 // Every text a visit can show in a town: each service at every point of the three story lines,
 // with the prayer granted and refused, and every tome of the library.
@@ -54,7 +48,7 @@ QSet<QString> everythingSaidIn(TownCode town)
 TEST(StoryPanel, EveryTextOfATownIsShownWhole)
 {
     setUpLook(*qApp); // the game's fonts
-    NoDialogs dialogs;
+    DeclinedDialogs dialogs;
     GameRandom random;
     RecordingSoundOutput sound;
     Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
