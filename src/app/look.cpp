@@ -1,4 +1,5 @@
 #include "look.h"
+#include "../platform/firstframe.h"
 #include "../media/pictures.h"
 #include <QApplication>
 #include <QFont>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QStyleOption>
 
 namespace dusk {
@@ -161,7 +163,10 @@ void setUpLook(QApplication& app)
     base.setPixelSize(13);
     app.setFont(base);
 
-    app.setWindowIcon(QIcon(PictureCatalogue::windowIcon()));
+    // the icon's SVG engine is loaded once the first screen is painted: the windows take it then
+    afterFirstFrame(&app, [&app] {
+        QTimer::singleShot(0, &app, [&app] { app.setWindowIcon(QIcon(PictureCatalogue::windowIcon())); });
+    });
     app.setApplicationName(QStringLiteral("Duskwander"));
     app.setApplicationVersion(QStringLiteral(DUSK_VERSION));
     app.setDesktopFileName(QStringLiteral("org.duskwander.duskwander")); // the menu entry that started it

@@ -106,7 +106,10 @@ void PictureCatalogue::show(PictureBox& box, PictureKind kind, const QString& na
         box.setPicture(name, nullptr);
         return;
     }
-    box.setPicture(name, renderer(*resource), *resource);
+    // read only if the box draws it itself: one drawn ahead on a worker needs no reading here
+    box.setPicture(name, *resource, [this, source = *resource] { return renderer(source); });
+    box.setOpaque(kind == PictureKind::ScreenPicture); // a screen's own picture is drawn edge to edge
+    asked_.insert(*resource);
 }
 
 std::shared_ptr<QSvgRenderer> PictureCatalogue::renderer(const QString& resource)

@@ -3,6 +3,7 @@
 // class portraits, by number), icons by name, and the pictures that belong to one screen. Each is
 // an SVG compiled into the program, read the first time it is shown.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -44,8 +45,14 @@ public:
     // The drawing of a resource, loaded once and shared.
     std::shared_ptr<QSvgRenderer> renderer(const QString& resource);
 
-    // The resources drawn so far, each read once.
-    QStringList loaded() const { return loaded_.keys(); }
+    // The resources shown or drawn so far, each read once at the most.
+    QStringList loaded() const
+    {
+        QStringList all = asked_.values() + loaded_.keys();
+        all.removeDuplicates();
+        all.sort();
+        return all;
+    }
 
     // Draws a picture as the game does, stretched into a box of the given size.
     QImage draw(const QString& resource, const QSize& size);
@@ -54,6 +61,7 @@ public:
 
 private:
     QHash<QString, std::shared_ptr<QSvgRenderer>> loaded_;
+    QSet<QString> asked_; // shown in a box, read or not
 };
 
 } // namespace dusk

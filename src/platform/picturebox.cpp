@@ -12,16 +12,36 @@ PictureBox::~PictureBox() = default;
 
 void PictureBox::setPicture(const QString& name, std::shared_ptr<QSvgRenderer> picture, const QString& source)
 {
-    if (name == name_ && picture == picture_) return; // the same picture again: nothing to draw anew
+    if (name == name_ && picture == picture_ && !load_) return; // the same picture again: nothing to draw anew
     name_ = name;
-    if (picture != picture_) {
+    if (picture != picture_ || load_) {
         drawing_ = QPixmap();
         ahead_ = {};
     }
     picture_ = std::move(picture);
+    load_ = nullptr;
     source_ = picture_ ? source : QString();
     if (!source_.isEmpty()) drawAhead(source_);
     update();
+}
+
+void PictureBox::setPicture(const QString& name, const QString& source, Loader load)
+{
+    if (name == name_ && source == source_ && hasPicture()) return; // the same picture again
+    name_ = name;
+    drawing_ = QPixmap();
+    ahead_ = {};
+    picture_ = nullptr;
+    load_ = std::move(load);
+    source_ = source;
+    drawAhead(source_);
+    update();
+}
+
+QSvgRenderer* PictureBox::picture()
+{
+    if (!picture_ && load_) picture_ = std::exchange(load_, nullptr)();
+    return picture_.get();
 }
 
 void PictureBox::clearPicture() { setPicture({}, nullptr); }
@@ -94,15 +114,15 @@ const QPixmap& PictureBox::drawing()
                             .arg(ratio);
     if (QPixmapCache::find(key, &drawing_)) return drawing_;
     // a drawing made ahead serves when it was made at the size and ratio the box has now
-    const QImage ahead = ahead_.valid() ? std::exchange(ahead_, {}).get() : QImage();
+    QImage ahead = ahead_.valid() ? std::exchange(ahead_, {}).get() : QImage();
     if (ahead.size() == pixels && ahead.devicePixelRatio() == ratio) {
-        drawing_ = QPixmap::fromImage(ahead);
+        drawing_ = QPixmap::fromImage(std::move(ahead)); // taken over where it can be, not copied
     } else {
         drawing_ = QPixmap(pixels);
         drawing_.setDevicePixelRatio(ratio);
         drawing_.fill(Qt::transparent);
         // the pixmap's own edges keep a drawing that reaches beyond its frame off the border
-        drawPicture(*picture_, drawing_, box.size());
+        if (QSvgRenderer* svg = picture()) drawPicture(*svg, drawing_, box.size());
     }
     ++drawings_;
     QPixmapCache::insert(key, drawing_);
@@ -111,8 +131,9 @@ const QPixmap& PictureBox::drawing()
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) QPainter(this).fillRect(rect(), palette().window()); // nothing shows through
     QFrame::paintEvent(event);
-    if (!picture_ || contentsRect().isEmpty()) return;
+    if (!hasPicture() || contentsRect().isEmpty()) return;
     QPainter painter(this);
     painter.drawPixmap(contentsRect().topLeft(), drawing());
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMetaMethod>
 #include <QPixmap>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -27,11 +28,19 @@ public:
     // picture's SVG file, by which the box knows its drawings (and draws it ahead while the box's
     // window is not yet on screen); without it a drawing belongs to the renderer alone
     void setPicture(const QString& name, std::shared_ptr<QSvgRenderer> picture, const QString& source = {});
+    // The picture in the SVG file source, read through load only when this box must draw it itself:
+    // a box drawn ahead on a worker thread never reads it on the GUI thread.
+    using Loader = std::function<std::shared_ptr<QSvgRenderer>()>;
+    void setPicture(const QString& name, const QString& source, Loader load);
     void clearPicture();
     QString pictureName() const { return name_; }
 
     bool hasBorder() const { return border_; }
     void setBorder(bool on);
+
+    // A box whose pictures fill it entirely (a screen's own picture): controls that lie under it
+    // are then not painted at all.
+    void setOpaque(bool on) { setAttribute(Qt::WA_OpaquePaintEvent, on); }
 
     // Clicks the picture as the player would.
     void click()
@@ -63,7 +72,12 @@ private:
     void drawAhead(const QString& source);
 
     QString name_;
+    // the picture, once read; until then load_ reads it (a picture given by its file)
+    QSvgRenderer* picture();
+    bool hasPicture() const { return picture_ || load_; }
+
     std::shared_ptr<QSvgRenderer> picture_;
+    Loader load_;
     QString source_; // the picture's SVG file, when known
     QPixmap drawing_;
     std::shared_future<QImage> ahead_; // the drawing under way on a worker thread, if any

@@ -94,6 +94,21 @@ TEST_F(Pictures, DrawsStretchedIntoItsBox)
         << "loaded once and shared";
 }
 
+// A screen's own picture is drawn edge to edge, so its box is opaque and the controls under it
+// need no painting: not one pixel of it may let them show through, at any shape of box.
+TEST_F(Pictures, AScreensOwnPictureCoversItsWholeBox)
+{
+    PictureCatalogue catalogue;
+    for (const QString& name : PictureCatalogue::screenPictureNames())
+        for (QSize box : {QSize(449, 257), QSize(300, 400), QSize(97, 25)}) {
+            const QImage image = catalogue.draw(*PictureCatalogue::screenPicture(name), box);
+            int seeThrough = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) seeThrough += qAlpha(image.pixel(x, y)) < 255;
+            EXPECT_EQ(seeThrough, 0) << name.toStdString() << " at " << box.width() << "x" << box.height();
+        }
+}
+
 TEST_F(Pictures, AnUnknownNameLeavesTheBoxBlankInsteadOfFailing)
 {
     PictureCatalogue catalogue;
