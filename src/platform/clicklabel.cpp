@@ -20,12 +20,17 @@ QFont ClickLabel::fittingFont() const
 {
     QFont f = font();
     if (!wordWrap() || text().isEmpty()) return f;
-    if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize()); // a size given in points
     const QRect box = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    if (fitted_.text == text() && fitted_.font == f && fitted_.box == box.size()) return fitted_.fitting;
+    fitted_.text = text();
+    fitted_.font = f;
+    fitted_.box = box.size();
+    if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize()); // a size given in points
     const int flags = int(alignment()) | Qt::TextWordWrap;
     const QString text = shown(this->text());
     while (f.pixelSize() > kSmallestPixels && QFontMetrics(f).boundingRect(box, flags, text).height() > box.height())
         f.setPixelSize(f.pixelSize() - 1);
+    fitted_.fitting = f;
     return f;
 }
 

@@ -34,6 +34,15 @@ protected:
         QLabel::mouseReleaseEvent(event);
     }
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // the last font worked out, for the text, font and box it was worked out for
+    mutable struct {
+        QString text;
+        QFont font;
+        QSize box;
+        QFont fitting;
+    } fitted_;
 };
 
 } // namespace dusk
