@@ -25,24 +25,11 @@ public:
     // The real length of a game interval of ms milliseconds. Tests and the live random player run
     // the clock faster; a game always runs at 1.
     int realInterval(int ms) const { return ms <= 0 ? ms : qMax(1, qRound(ms / speed_)); }
-    double speed() const { return speed_; }
     void setSpeed(double factor)
     {
         speed_ = factor > 0 ? factor : 1.0;
         emit speedChanged();
     }
-
-    // Holds the clock for as long as it lives.
-    class Hold {
-    public:
-        explicit Hold(GameClock& clock) : clock_(clock) { clock_.hold(); }
-        ~Hold() { clock_.release(); }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-
-    private:
-        GameClock& clock_;
-    };
 
 signals:
     void heldChanged(bool held);

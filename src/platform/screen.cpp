@@ -1,14 +1,12 @@
 #include "screen.h"
-#include "picturebox.h"
-#include "clicklabel.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QShortcutEvent>
-#include <QPushButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -64,9 +62,7 @@ void Screen::prepareControls()
     orderTabStops();
 }
 
-// An access key clicks its button at once, as a mouse click does, rather than a moment later as
-// Qt's own buttons do: keys pressed one after another then act in their order, and a click can
-// never come due behind a dialog that an earlier key opened.
+// Watches the labels until they are first shown, and the buttons for their access keys.
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
@@ -79,6 +75,9 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() != QEvent::Shortcut) return QWidget::eventFilter(watched, event);
+    // an access key clicks its button at once, as a mouse click does, rather than a moment later as
+    // Qt's own buttons do: keys pressed one after another then act in their order, and a click can
+    // never come due behind a dialog that an earlier key opened
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false; // Qt moves the focus among them
     if (button->isEnabled() && button->isVisible()) {
@@ -238,9 +237,9 @@ void ScreenRegistry::dialogOpened(QWidget* parent)
 
 void ScreenRegistry::dialogClosed(QWidget* parent)
 {
-    const qsizetype at = dialogOwners_.lastIndexOf(parent);
+    qsizetype at = dialogOwners_.lastIndexOf(parent);
+    if (at < 0) at = dialogOwners_.lastIndexOf(QPointer<QWidget>()); // its parent has gone meanwhile
     if (at >= 0) dialogOwners_.removeAt(at);
-    else if (!dialogOwners_.isEmpty()) dialogOwners_.removeLast(); // its parent has gone meanwhile
     clock_.release();
     if (dialogOpen()) return;
     for (const auto& s : std::exchange(unloadLater_, {}))
