@@ -133,6 +133,7 @@ public:
             if (action->isAnswer()) dialogs_.queue(*action, line_);
             else if (const QString refused = actions_.take(*action); !refused.isEmpty()) fail(refused);
         } else if (!wrong.isEmpty()) fail(wrong);
+        else if (command == QLatin1String("wait")) wait(args);
         else if (command == QLatin1String("set")) set(rest);
         else if (command == QLatin1String("get")) get(args);
         else if (command == QLatin1String("echo")) print({rest});
@@ -207,6 +208,14 @@ private:
         if (!w) fail(QStringLiteral("the screen %1 has no control %2").arg(screen->formName(), name));
         if (screenOut) *screenOut = screen;
         return w;
+    }
+
+    // wait MS: how long the player waited before the next action, as a recording notes it. A replay
+    // keeps the player's pace by it; the script mode plays as fast as it can.
+    static void wait(const QStringList& args)
+    {
+        bool ok = false;
+        if (args.size() != 1 || args[0].toLongLong(&ok) < 0 || !ok) fail(QStringLiteral("wait needs the milliseconds, a whole number"));
     }
 
     StateVar& var(const QString& name)
