@@ -10,6 +10,7 @@
 #include "game/forms.h"
 #include "game/game.h"
 #include "game/playeraction.h"
+#include "platform/picturebox.h"
 #include "platform/random.h"
 #include "platform/settle.h"
 #include "platform/soundoutput.h"
@@ -102,7 +103,12 @@ Result play(int pclass, quint64 seed, int trips)
         game.screens.show(forms::cselect);
         settleEvents();
         long long done = 0;
+        const bool trace = qEnvironmentVariableIsSet("DUSK_BALANCE_TRACE"); // every action, for whoever tunes the policy
         while (const auto action = policy.next(trips)) {
+            if (trace)
+                std::fprintf(stderr, "%-28s hp %d/%d mp %d abi %d | %s hp %d at %d | route %d at %d\n", qPrintable(action->line()),
+                             game.pc.php, game.pc.pmaxhp, game.pc.pmp, game.pc.pabi, qPrintable(game.mon.monname),
+                             game.mon.monhp, game.mon.mondist, game.travel.route, game.travel.traveldist);
             if (const QString refused = actions.take(*action); !refused.isEmpty()) {
                 std::fprintf(stderr, "dusk-balance: %s: %s (seed %llu)\n", qPrintable(action->line()), qPrintable(refused),
                              static_cast<unsigned long long>(seed));
@@ -272,6 +278,7 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     NoPainting noPainting;
     app.installEventFilter(&noPainting);
+    dusk::PictureBox::setDrawingAhead(false);
     QElapsedTimer clock;
     clock.start();
 

@@ -346,7 +346,12 @@ std::optional<PlayerAction> Policy::inFight()
     // the story off.
     const int s1 = pc.special[0].value(), s2 = pc.special[1].value(), s3 = pc.special[2].value();
     const bool spares = m.bossfight == kTrue && ((s2 == 0 && s1 != 2) || s2 == 2 || s3 == 2);
-    const bool dangerous = !spares && threat * 3 > pc.php && m.monhp > 2 * lvl + 5;
+    // a class that shoots keeps its distance, as the library's tome advises: 40 yards or more,
+    // unless the monster is nearly dead
+    const bool shoots = (pclass_ == kWizard && (pc.poffspell > 0 || pc.pranged > 0) && pc.pmp > 0) ||
+                        ((pclass_ == kRanger || pclass_ == kRogue) && pc.pranged > 0);
+    // one that shoots only fears the rare monsters and the story opponents: the others it keeps off
+    const bool dangerous = !spares && threat * 3 > pc.php && m.monhp > 2 * lvl + 5 && (!shoots || m.monrank >= 12);
     if ((dangerous && d >= 5) || (!spares && below(pc.php, pc.pmaxhp, 20))) {
         if (pc.pblackpot > 0 && d < 4)
             if (auto a = click("Encounter", "item4")) return a;
@@ -356,11 +361,7 @@ std::optional<PlayerAction> Policy::inFight()
         if (worth && f.abilitybonus == 0 && pc.pabi >= 2 * lvl) return click("Encounter", "ability1");
         return std::nullopt;
     };
-    // a class that shoots keeps its distance, as the library's tome advises: 40 yards or more,
-    // unless the monster is nearly dead
-    const bool shoots = (pclass_ == kWizard && (pc.poffspell > 0 || pc.pranged > 0) && pc.pmp > 0) ||
-                        ((pclass_ == kRanger || pclass_ == kRogue) && pc.pranged > 0);
-    if (shoots && d < 4 && m.monhp > 2 * lvl + 5) {
+    if (shoots && d < 4 && m.monhp > lvl + 2) {
         if (pclass_ == kRogue && pc.pabi > 4 * lvl)
             if (auto a = click("Encounter", "ability2")) return a; // Evade
         if (d <= 1 && pc.pblackpot > 0 && m.monrank >= 7)
@@ -409,6 +410,9 @@ std::optional<PlayerAction> Policy::inFight()
         }
         break;
     }
+    // one that shoots waits for a monster out of sight to come into range
+    if (shoots && d >= 9)
+        if (auto a = click("Encounter", "pdefend")) return a;
     // up close whatever the class; from afar, closing in
     for (const char* control : {"pattack", "padvance", "pdefend", "pretreat"})
         if (auto a = click("Encounter", control)) return a;
