@@ -5,7 +5,6 @@
 #include "shopstate.h"
 #include "state.h"
 #include <QString>
-#include <cstddef>
 #include <variant>
 #include <vector>
 

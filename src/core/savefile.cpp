@@ -210,7 +210,7 @@ SaveTarget saveTarget(const QString& path)
         std::free(real);
     }
     if (!S_ISREG(st.st_mode)) return refused(notAFile(name, st.st_mode));
-    if ((st.st_mode & 0222) == 0) return refused(qt_error_string(EACCES));
+    if ((st.st_mode & 0222) == 0) return refused(qt_error_string(EACCES)); // root is refused too
     if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0) return refused(qt_error_string(errno));
     return {file, true, {}};
 }
@@ -220,8 +220,9 @@ SaveTarget saveTarget(const QString& path)
 constexpr int kSaveFileSuffix = 7;
 
 // Writes bytes to a file by QSaveFile: to a new name, or over a file, by a temporary file that has no
-// name until it is whole (nothing is left behind by a crash), or, in a folder the player may not write
-// to, into the file itself. Returns the reason of a failure, in the system's words, or nothing.
+// name until it is whole (nothing is left behind by a crash); or, in a folder the player may not write
+// to, into the file itself, where a write that fails leaves it cut: there is no room beside it for a
+// whole new one. Returns the reason of a failure, in the system's words, or nothing.
 QString saveWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -349,7 +350,8 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
         ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return saveWhole(target.path, bytes);
     // A name too long for QSaveFile's temporary one, in a folder that takes new files: the file is
-    // written whole under a short new name beside it, then takes its place.
+    // written whole under a short new name beside it, then takes its place (a crash between the two
+    // would leave that whole file beside the save, as QSaveFile's own rename would).
     QString beside;
     do {
         beside = info.absoluteDir().filePath(

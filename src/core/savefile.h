@@ -44,7 +44,8 @@ QString storableText(QString text);
 // regular file the player may write or a new name is written; a link to a regular file writes that
 // file (the link stays a link); anything else (a folder, a pipe, a device, a link to nothing, a
 // write-protected file) is refused. In a folder the player may not write to, a file the player may
-// write is written in place. Returns an empty text on success, else the reason.
+// write is written in place, and a write that fails there leaves it cut. Returns an empty text on
+// success, else the reason: the system's own where the system gave one.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // A write past the limit on the size of files (ulimit -f) ends the process by default; after this it
