@@ -1,5 +1,6 @@
 #include "statevars.h"
 #include "game.h"
+#include "playeraction.h"
 #include "../core/fields.h"
 #include <limits>
 #include <type_traits>
@@ -7,18 +8,7 @@
 
 namespace dusk {
 
-QString quoted(const QString& text)
-{
-    QString out = QStringLiteral("\"");
-    for (QChar c : text) {
-        if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('"')) out += QStringLiteral("\\\"");
-        else if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
-        else out += c;
-    }
-    return out + QLatin1Char('"');
-}
+QString quoted(const QString& text) { return escapedText(text); }
 
 namespace {
 
