@@ -13,8 +13,8 @@ namespace dusk::balance {
 
 namespace {
 
-constexpr int kWarrior = 1, kWizard = 2, kRanger = 3, kRogue = 4;
-constexpr int kMines = 3, kCaves = 4;
+constexpr int kWarrior = ClassCode::Warrior, kWizard = ClassCode::Wizard, kRanger = ClassCode::Ranger, kRogue = ClassCode::Rogue;
+constexpr int kMines = RouteCode::AbandonMines, kCaves = RouteCode::GoblinCaves;
 
 // How many Rest clicks a trip may spend on getting its breath back.
 constexpr int kRestsPerTrip = 80;
@@ -166,7 +166,7 @@ std::optional<PlayerAction> Policy::inTown(Screen* town, int tripLimit)
     }
     // where to: the story's next place when the character is ready for it, else the woods road
     const int s1 = pc.special[0].value();
-    const bool safeHaven = game_->travel.tier != 2;
+    const bool safeHaven = game_->travel.tier != i16(TownCode::Eclipse);
     const int rank = nextStoryRank();
     const bool dungeon = safeHaven ? (s1 == 0 || s1 == 2) && readyFor(rank) : s1 == 8 && readyFor(rank);
     auto a = click(form, dungeon ? "Travel2" : "Travel");
