@@ -1,7 +1,8 @@
 #!/bin/bash
 # check-music.sh DIR
 #
-# Checks the game's six pieces of music in DIR (the build's music/ folder):
+# Checks the game's pieces of music (pieces.txt beside this script names them) in DIR (the
+# build's music/ folder):
 # each file must exist, be a well-formed Standard MIDI File with notes in it,
 # and last as long as its place in the game needs: the place and fight pieces
 # 40 to 120 seconds, the death lament 10 to 30 seconds.
@@ -18,15 +19,14 @@ if [ $# -ne 1 ] || [ ! -d "$1" ]; then
 fi
 dir=$1
 
-# name, shortest and longest length in seconds
-pieces=(
-    "village 40 120"
-    "defend  40 120"
-    "outdoor 40 120"
-    "inmyst  40 120"
-    "onward  40 120"
-    "died    10 30"
-)
+# name, shortest and longest length in seconds: the game's one list (pieces.txt beside this
+# script), without its comments
+list="$(dirname "$0")/pieces.txt"
+mapfile -t pieces < <(sed -e 's/#.*//' "$list" | awk 'NF { print $1, $2, $3 }')
+if [ "${#pieces[@]}" -eq 0 ]; then
+    echo "check-music: no pieces in $list" >&2
+    exit 2
+fi
 
 # Reads the bytes of one MIDI file (as decimal numbers from od) and walks
 # every chunk and every event. On success prints

@@ -1,7 +1,8 @@
 #!/bin/sh
 # check-sounds.sh DIR
 #
-# Checks every sound effect the game plays, as found in DIR (normally the build's sound folder):
+# Checks every sound effect the game plays (sounds.txt beside this script names them), as found in
+# DIR (normally the build's sound folder):
 #   - it exists and is a 16-bit PCM mono WAV at 22050 or 44100 Hz, with sizes that add up;
 #   - its peak lies between -20 and -1 dBFS (audible, and never at the edge of clipping);
 #   - its length: getmon and spell1 hold the game, at most 1.0 s; the start-screen flutes
@@ -19,11 +20,12 @@ if [ $# -ne 1 ] || [ ! -d "$1" ]; then
 fi
 dir=$1
 
-names="flute1 flute2 flute3
-bird birdforest windbird waterbird wingflap rockfall
-attack rattack spell1 spell2 nomana noability nopotion
-miss pain getmon killmon death levelup heal look
-pay bezerk deadeye posion evade bluepotion greenpotion blackpotion"
+# every name of the game's one list (sounds.txt beside this script), without its comments
+names=$(sed -e 's/#.*//' "$(dirname "$0")/sounds.txt" | awk 'NF { print $1 }')
+if [ -z "$names" ]; then
+    echo "check-sounds: no names in $(dirname "$0")/sounds.txt" >&2
+    exit 2
+fi
 
 # Reads the file's bytes (as od prints them) and reports every fault, one per line.
 check_awk='

@@ -8,6 +8,7 @@
 #include "scriptrunner.h"
 #include "../platform/dialogs.h"
 #include "../platform/firstframe.h"
+#include "../platform/logging.h"
 #include "../platform/random.h"
 #include "../platform/sdlsound.h"
 #include "screens.h"
@@ -99,19 +100,8 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
-// The offscreen platform complains about what it cannot do (raise a window) and the runtime folder it
-// does not need; a script's standard error is kept for its own failures.
-void quietOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")) ||
-        message.startsWith(QLatin1String("QStandardPaths: ")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 int playScript(int argc, char** argv, const char* path)
 {
-    qInstallMessageHandler(quietOffscreenNoise);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     dusk::setUpLook(app);
@@ -172,6 +162,7 @@ int main(int argc, char** argv)
     dusk::letWritesFailPastTheFileSizeLimit(); // a save past ulimit -f says "Not Saved" instead of ending the game
     Options options;
     if (const auto status = readOptions(argc, argv, options)) return *status;
+    dusk::installMessageFilter(); // a script's standard error is kept for its own failures
     // Qt draws every window, picture and font that much larger; the pictures are vector art
     if (!options.scale.isEmpty()) qputenv("QT_SCALE_FACTOR", options.scale);
     int qtArgc = 1; // the command line is the game's own: Qt reads none of it

@@ -3,13 +3,10 @@
 #include "../core/expeditionrules.h"
 #include "../core/numeric.h"
 #include "../game/game.h"
+#include "../game/statustext.h"
 #include "../platform/random.h"
 
 namespace dusk {
-
-namespace {
-QString n(long long v) { return QString::number(v); }
-} // namespace
 
 void Encounter::AttackAbility()
 {
@@ -19,7 +16,7 @@ void Encounter::AttackAbility()
     const int cost = 2 * pc.plvl;
     const auto spend = [&] {
         pc.pabi = wrap16(pc.pabi - cost);
-        ui.abilabel->setText(QStringLiteral("abi: ") + n(pc.pabi) + QStringLiteral("/") + n(pc.pmaxabi));
+        ui.abilabel->setText(statOfMaxText(pc, Stat::Abi));
     };
     const auto tooFew = [&] {
         ui.ptxt->setText(QStringLiteral("You don't have enough ability points!"));
@@ -76,7 +73,7 @@ void Encounter::Evade()
         ui.fdistance->setText(QStringLiteral("Defend Yourself"));
         ui.ptxt->setText(QStringLiteral("You slip into the shadows and get some breathing room... "));
         pc.pabi = wrap16(roundHalfEven(pc.pabi - (pc.plvl + 1) / 2.0));
-        ui.abilabel->setText(QStringLiteral("abi: ") + n(pc.pabi) + QStringLiteral("/") + n(pc.pmaxabi));
+        ui.abilabel->setText(statOfMaxText(pc, Stat::Abi));
         game_.sound.PlayWave(QStringLiteral("\\sound\\evade.wav"));
     } else {
         ui.ptxt->setText(QStringLiteral("You don't have enough ability points..."));
@@ -84,58 +81,56 @@ void Encounter::Evade()
     }
 }
 
-void Encounter::RedPotion()
-{
-    Character& pc = game_.pc;
-    ClearDamage();
-    if (pc.predpot <= 0) {
-        ui.ptxt->setText(QStringLiteral("You don't have any potions!"));
-        game_.sound.PlayWave(QStringLiteral("\\sound\\nopotion.wav"));
-        return;
-    }
-    ui.ptxt->setText(QStringLiteral("You feel a little healthier."));
-    pc.predpot = wrap16(pc.predpot - 1);
-    pc.php = wrap16(std::min(pc.php + 4 * pc.plvl, int(pc.pmaxhp)));
-    ui.hplabel->setText(QStringLiteral("hp: ") + n(pc.php) + QStringLiteral("/") + n(pc.pmaxhp));
-    ui.item1->setText(QStringLiteral("Red ") + n(pc.predpot));
-    if (game_.mon.infight == kTrue) ui.fdistance->setText(game_.mon.monname + QStringLiteral(" moves toward you."));
-    game_.sound.PlayWave(QStringLiteral("\\sound\\heal.wav"));
-}
+// A potion that restores one of the character's pools: the count it comes from, the pool and its
+// most, how much one restores (perLevel times the level, and extra), the labels it changes, its
+// texts and its sound. The red, blue and green are drunk alike.
+struct Potion {
+    i16 Character::*count;
+    i16 Character::*pool;
+    i16 Character::*most;
+    Stat stat;
+    int perLevel, extra;
+    QLabel* Ui::Encounter::*poolLabel;
+    QPushButton* Ui::Encounter::*button;
+    const char* caption; // the button's: "Red " before the count
+    const char* none;    // when there is none left
+    const char* drunk;
+    const char* sound;
+};
 
-void Encounter::BluePotion()
-{
-    Character& pc = game_.pc;
-    ClearDamage();
-    if (pc.pbluepot <= 0) {
-        ui.ptxt->setText(QStringLiteral("You don't have any Mana Potions!"));
-        game_.sound.PlayWave(QStringLiteral("\\sound\\nopotion.wav"));
-        return;
-    }
-    ui.ptxt->setText(QStringLiteral("You Mind feels more at ease."));
-    pc.pbluepot = wrap16(pc.pbluepot - 1);
-    pc.pmp = wrap16(std::min(pc.pmp + 6 * pc.plvl + 6, int(pc.pmaxmp)));
-    game_.sound.PlayWave(QStringLiteral("\\sound\\bluepotion.wav"));
-    if (game_.mon.infight == kTrue) ui.fdistance->setText(game_.mon.monname + QStringLiteral(" moves toward you."));
-    ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp) + QStringLiteral("/") + n(pc.pmaxmp));
-    ui.item2->setText(QStringLiteral("Blue ") + n(pc.pbluepot));
-}
+namespace {
+const Potion kRedPotion{&Character::predpot, &Character::php, &Character::pmaxhp, Stat::Hp, 4, 0,
+                        &Ui::Encounter::hplabel, &Ui::Encounter::item1, "Red ",
+                        "You don't have any potions!", "You feel a little healthier.", "\\sound\\heal.wav"};
+const Potion kBluePotion{&Character::pbluepot, &Character::pmp, &Character::pmaxmp, Stat::Mp, 6, 6,
+                         &Ui::Encounter::mplabel, &Ui::Encounter::item2, "Blue ",
+                         "You don't have any Mana Potions!", "You Mind feels more at ease.", "\\sound\\bluepotion.wav"};
+const Potion kGreenPotion{&Character::pgreenpot, &Character::pabi, &Character::pmaxabi, Stat::Abi, 4, 0,
+                          &Ui::Encounter::abilabel, &Ui::Encounter::item3, "Green ",
+                          "You don't have any Green Potions!", "You feel more Confident!", "\\sound\\greenpotion.wav"};
+} // namespace
 
-void Encounter::GreenPotion()
+void Encounter::RedPotion() { DrinkPotion(kRedPotion); }
+void Encounter::BluePotion() { DrinkPotion(kBluePotion); }
+void Encounter::GreenPotion() { DrinkPotion(kGreenPotion); }
+
+void Encounter::DrinkPotion(const Potion& potion)
 {
     Character& pc = game_.pc;
+    i16& count = pc.*potion.count;
     ClearDamage();
-    if (pc.pgreenpot <= 0) {
-        ui.ptxt->setText(QStringLiteral("You don't have any Green Potions!"));
+    if (count <= 0) {
+        ui.ptxt->setText(QString::fromLatin1(potion.none));
         game_.sound.PlayWave(QStringLiteral("\\sound\\nopotion.wav"));
         return;
     }
-    ui.ptxt->setText(QStringLiteral("You feel more Confident!"));
-    pc.pgreenpot = wrap16(pc.pgreenpot - 1);
-    pc.pabi = wrap16(std::min(pc.pabi + 4 * pc.plvl, int(pc.pmaxabi)));
-    ui.abilabel->setText(QStringLiteral("abi: ") + n(pc.pabi) + QStringLiteral("/") + n(pc.pmaxabi));
-    ui.item3->setText(QStringLiteral("Green ") + n(pc.pgreenpot));
-    game_.sound.PlayWave(QStringLiteral("\\sound\\greenpotion.wav"));
+    ui.ptxt->setText(QString::fromLatin1(potion.drunk));
+    count = wrap16(count - 1);
+    pc.*potion.pool = wrap16(std::min(pc.*potion.pool + potion.perLevel * pc.plvl + potion.extra, int(pc.*potion.most)));
+    (ui.*potion.poolLabel)->setText(statOfMaxText(pc, potion.stat));
+    (ui.*potion.button)->setText(QString::fromLatin1(potion.caption) + QString::number(count));
     if (game_.mon.infight == kTrue) ui.fdistance->setText(game_.mon.monname + QStringLiteral(" moves toward you."));
+    game_.sound.PlayWave(QString::fromLatin1(potion.sound));
 }
 
 void Encounter::BlackPotion()
@@ -151,7 +146,7 @@ void Encounter::BlackPotion()
     if (m.infight == kFalse) {
         if (!have) return;
         pc.pblackpot = wrap16(pc.pblackpot - 1);
-        ui.item4->setText(QStringLiteral("Black ") + n(pc.pblackpot));
+        ui.item4->setText(QStringLiteral("Black ") + QString::number(pc.pblackpot));
         ui.ptxt->setText(QStringLiteral("You are consumed with Fear!"));
         game_.sound.PlayWave(QStringLiteral("\\sound\\blackpotion.wav"));
         return;
@@ -163,7 +158,7 @@ void Encounter::BlackPotion()
             m.mondist = wrap16(m.mondist + 8);
             game_.sound.PlayWave(QStringLiteral("\\sound\\blackpotion.wav"));
             ui.fdistance->setText(QStringLiteral("You Have a Little Breathing Room!"));
-            ui.item4->setText(QStringLiteral("Black ") + n(pc.pblackpot));
+            ui.item4->setText(QStringLiteral("Black ") + QString::number(pc.pblackpot));
         }
         MonsterTurn();
     }
@@ -221,8 +216,8 @@ void Encounter::Retreat()
             f.mdamage = retreatStrike(f.mattackval, pc.pdef, f.shieldbonus, f.defendbonus);
             if (f.mdamage > 0) {
                 pc.php = wrap16(pc.php - f.mdamage);
-                ui.hplabel->setText(QStringLiteral("hp: ") + n(pc.php) + QStringLiteral("/") + n(pc.pmaxhp));
-                ui.mdmglabel->setText(n(f.mdamage));
+                ui.hplabel->setText(statOfMaxText(pc, Stat::Hp));
+                ui.mdmglabel->setText(QString::number(f.mdamage));
                 game_.sound.PlayWave(QStringLiteral("\\sound\\pain.wav"));
             } else {
                 ui.mdmglabel->setText(QStringLiteral("Miss!"));

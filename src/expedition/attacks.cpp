@@ -2,13 +2,10 @@
 #include "encounter.h"
 #include "../core/numeric.h"
 #include "../game/game.h"
+#include "../game/statustext.h"
 #include "../platform/random.h"
 
 namespace dusk {
-
-namespace {
-QString n(long long v) { return QString::number(v); }
-} // namespace
 
 void Encounter::ClearDamage()
 {
@@ -62,7 +59,7 @@ void Encounter::RangedAttack()
                          QStringLiteral(" glows with mystic energy as you try to Stop ") + monname + QStringLiteral("!"));
         f.pattackval = wrap16(pc.patk + pc.pmelee + pc.pranged + t.danger + t.tier + f.wisroll + pc.plvl);
         pc.pmp = wrap16(pc.pmp - 1);
-        ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp) + QStringLiteral("/") + n(pc.pmaxmp));
+        ui.mplabel->setText(statOfMaxText(pc, Stat::Mp));
         break;
     case ClassCode::Ranger:
         f.agiroll = classRoll(pc.pagi);
@@ -101,7 +98,7 @@ void Encounter::AttackSpell()
     f.wisroll = wrap16(2 * pc.plvl + int(pc.plvl * game_.random.draw()));
     f.pattackval = wrap16((pc.poffspell + pc.pwis + t.tier + t.danger + f.wisroll) * (pc.plvl + 1));
     pc.pmp = wrap16(pc.pmp - (pc.poffspell + pc.plvl));
-    ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp) + QStringLiteral("/") + n(pc.pmaxmp));
+    ui.mplabel->setText(statOfMaxText(pc, Stat::Mp));
     game_.sound.PlayWaveAndWait(QStringLiteral("\\sound\\spell1.wav"));
     ResolveExchange();
 }
@@ -121,7 +118,7 @@ void Encounter::ShieldSpell()
     // a Wizard's shield, cast with the wisdom of his order, guards as well as a Ranger's
     if (pc.pclass == ClassCode::Ranger || pc.pclass == ClassCode::Wizard) game_.fight.shieldbonus = wrap16(pc.pdefspell + game_.travel.danger + pc.plvl);
     pc.pmp = wrap16(pc.pmp - (pc.pdefspell + pc.plvl));
-    ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp) + QStringLiteral("/") + n(pc.pmaxmp));
+    ui.mplabel->setText(statOfMaxText(pc, Stat::Mp));
     ui.ptxt->setText(QStringLiteral("You're Skin Tingles as the ") + pc.pdefspellname + QStringLiteral(" takes effect."));
     ShowIcon(ui.sbuff, QStringLiteral("shield"));
     game_.sound.PlayWave(QStringLiteral("\\sound\\spell2.wav"));

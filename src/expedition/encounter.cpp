@@ -2,13 +2,10 @@
 #include "../core/classrules.h"
 #include "../game/forms.h"
 #include "../game/game.h"
+#include "../game/statustext.h"
 #include "../platform/dialogs.h"
 
 namespace dusk {
-
-namespace {
-QString n(long long v) { return QString::number(v); }
-} // namespace
 
 Encounter::Encounter(Game& game) : Screen(game.screens, forms::Encounter), game_(game)
 {
@@ -52,7 +49,7 @@ void Encounter::load()
     ui.ptohitlabel->clear();
     ui.montohitlabel->clear();
     // the class portrait waits for a fight; a character without a class has none
-    if (const ClassInfo* info = classInfo(game_.pc.pclass)) ShowPicture(ui.pimage, n(info->portrait));
+    if (const ClassInfo* info = classInfo(game_.pc.pclass)) ShowPicture(ui.pimage, QString::number(info->portrait));
     ui.pimage->hide();
     ShowPicture(ui.TravelImg, QStringLiteral("path"));
     for (QLabel* label : {ui.ptxt, ui.montxt, ui.fdistance, ui.traveldist, ui.pdmglabel, ui.mdmglabel, ui.desttxt, ui.eindex})
@@ -116,25 +113,19 @@ void Encounter::TravelLayout()
 void Encounter::ShowStatusLine()
 {
     const Character& pc = game_.pc;
-    ui.plvllabel->setText(QStringLiteral("Lvl: ") + n(pc.plvl) + QStringLiteral(" ") + pc.pclassname);
-    ui.hplabel->setText(QStringLiteral("hp: ") + n(pc.php) + QStringLiteral("/") + n(pc.pmaxhp));
-    ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp) + QStringLiteral("/") + n(pc.pmaxmp));
-    ui.abilabel->setText(QStringLiteral("abi: ") + n(pc.pabi) + QStringLiteral("/") + n(pc.pmaxabi));
-    ui.explabel->setText(QStringLiteral("exp: ") + n(pc.pexp));
-    ui.item1->setText(QStringLiteral("Red ") + n(pc.predpot));
-    ui.item2->setText(QStringLiteral("Blue ") + n(pc.pbluepot));
-    ui.item3->setText(QStringLiteral("Green ") + n(pc.pgreenpot));
-    ui.item4->setText(QStringLiteral("Black ") + n(pc.pblackpot));
+    showStatusLine(pc, QStringLiteral("Lvl: "), {ui.plvllabel, ui.hplabel, ui.mplabel, ui.abilabel, ui.explabel});
+    ui.item1->setText(QStringLiteral("Red ") + QString::number(pc.predpot));
+    ui.item2->setText(QStringLiteral("Blue ") + QString::number(pc.pbluepot));
+    ui.item3->setText(QStringLiteral("Green ") + QString::number(pc.pgreenpot));
+    ui.item4->setText(QStringLiteral("Black ") + QString::number(pc.pblackpot));
 }
 
 void Encounter::ShowRatings()
 {
     const Character& pc = game_.pc;
     const MonsterState& m = game_.mon;
-    ui.ptohitlabel->setText(QStringLiteral("atk:") + n(pc.patk) + QStringLiteral("\r\n def:") + n(pc.pdef) +
-                            QStringLiteral("\r\n hp: ") + n(pc.php));
-    ui.montohitlabel->setText(QStringLiteral(" atk:") + n(m.monatk) + QStringLiteral("\r\n def:") + n(m.mondef) +
-                              QStringLiteral("\r\n hp:") + n(m.monhp));
+    ui.ptohitlabel->setText(QStringLiteral("atk:%1\r\n def:%2\r\n hp: %3").arg(pc.patk).arg(pc.pdef).arg(pc.php));
+    ui.montohitlabel->setText(QStringLiteral(" atk:%1\r\n def:%2\r\n hp:%3").arg(m.monatk).arg(m.mondef).arg(m.monhp));
 }
 
 void Encounter::ShowMessage(const QString& text)

@@ -20,6 +20,8 @@ namespace dusk {
 
 class Game;
 
+struct Potion; // abilities.cpp: a potion that restores a pool
+
 class Encounter final : public Screen {
     Q_OBJECT
 public:
@@ -79,6 +81,7 @@ private:
     void BluePotion();
     void GreenPotion();
     void BlackPotion();
+    void DrinkPotion(const Potion& potion);
     void Defend();
     void Advance();
     void Retreat();

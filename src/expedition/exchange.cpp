@@ -4,6 +4,7 @@
 #include "../core/expeditionrules.h"
 #include "../core/numeric.h"
 #include "../game/game.h"
+#include "../game/statustext.h"
 #include "../platform/random.h"
 
 namespace dusk {
@@ -14,7 +15,6 @@ void Encounter::ResolveExchange()
     MonsterState& m = game_.mon;
     FightState& f = game_.fight;
     GameRandom& random = game_.random;
-    const auto n = [](long long v) { return QString::number(v); };
 
     if (m.monactive == kFalse) {
         m.infight = kFalse;
@@ -38,7 +38,7 @@ void Encounter::ResolveExchange()
         if (f.pdamage > 0) {
             m.monhp = wrap16(m.monhp - f.pdamage);
             game_.sound.StopMusic();
-            ui.pdmglabel->setText(n(f.pdamage));
+            ui.pdmglabel->setText(QString::number(f.pdamage));
         } else {
             ui.pdmglabel->setText(QStringLiteral("Miss!"));
             game_.sound.PlayWave(QStringLiteral("\\sound\\miss.wav"));
@@ -58,9 +58,9 @@ void Encounter::ResolveExchange()
                 f.mdamage = monsterAnswer(monsterRoll, f.mattackval, pc.pdef, f.shieldbonus, f.defendbonus);
                 if (f.mdamage > 0) {
                     pc.php = wrap16(pc.php - f.mdamage);
-                    ui.hplabel->setText(QStringLiteral("hp: ") + n(pc.php) + QStringLiteral("/") + n(pc.pmaxhp));
+                    ui.hplabel->setText(statOfMaxText(pc, Stat::Hp));
                     game_.sound.PlayWave(QStringLiteral("\\sound\\pain.wav"));
-                    ui.mdmglabel->setText(n(f.mdamage));
+                    ui.mdmglabel->setText(QString::number(f.mdamage));
                 } else {
                     ui.mdmglabel->setText(QStringLiteral("Miss!"));
                 }
@@ -72,7 +72,7 @@ void Encounter::ResolveExchange()
                     f.mdamage = wrap16(f.mattackval - pc.pdef - f.shieldbonus - f.defendbonus);
                     if (f.mdamage > 0) {
                         pc.php = wrap16(pc.php - f.mdamage);
-                        ui.mdmglabel->setText(n(f.mdamage));
+                        ui.mdmglabel->setText(QString::number(f.mdamage));
                         game_.sound.PlayWave(QStringLiteral("\\sound\\pain.wav"));
                     } else {
                         ui.mdmglabel->setText(QStringLiteral("Miss!"));
@@ -94,8 +94,8 @@ void Encounter::ResolveExchange()
             const int gold = pc.plvl * g;
             pc.pexp = wrap32(static_cast<long long>(pc.pexp) + exp);
             pc.pgold = wrap32(static_cast<long long>(pc.pgold) + gold);
-            ShowMessage(QStringLiteral("You've Defeated ") + m.monname + QStringLiteral("! You find ") + n(gold) +
-                        QStringLiteral(" Gold, and Gain ") + n(exp) + QStringLiteral(" exp!"));
+            ShowMessage(QStringLiteral("You've Defeated ") + m.monname +
+                        QStringLiteral("! You find %1 Gold, and Gain %2 exp!").arg(gold).arg(exp));
             ui.pbuff->hide();
             ui.pbuff2->hide();
             ShowIcon(ui.kill, QStringLiteral("kill"));

@@ -6,13 +6,12 @@
 #include "../core/numeric.h"
 #include "../game/forms.h"
 #include "../game/game.h"
+#include "../game/statustext.h"
 #include "../platform/random.h"
 
 namespace dusk {
 
 namespace {
-
-QString n(long long v) { return QString::number(v); }
 
 // The two ways through the Whispering Woods, as against the dungeons.
 bool inTheWoods(int route) { return route == RouteCode::WoodsToSafeHaven || route == RouteCode::WoodsToEclipse; }
@@ -209,8 +208,8 @@ void Encounter::RefreshStatus()
     }
     ui.desttxt->show();
     const bool dungeon = t.route == RouteCode::AbandonMines || t.route == RouteCode::GoblinCaves;
-    ui.traveldist->setText(n(t.travelsub) + (dungeon ? QStringLiteral(" steps / ") : QStringLiteral(" strides / ")) +
-                           n(t.traveldist) +
+    ui.traveldist->setText(QString::number(t.travelsub) + (dungeon ? QStringLiteral(" steps / ") : QStringLiteral(" strides / ")) +
+                           QString::number(t.traveldist) +
                            (dungeon ? (t.traveldist == 1 ? QStringLiteral(" stride") : QStringLiteral(" strides"))
                                     : QStringLiteral(" miles")) +
                            QStringLiteral("\r\nfrom ") + t.originname);
@@ -232,9 +231,9 @@ void Encounter::RefreshStatus()
     if (pc.pabi >= pc.pmaxabi) pc.pabi = pc.pmaxabi;
     ShowStatusLine();
     ui.plvlup->show();
-    ui.plvlup->setText(QStringLiteral("next level: ") + n(pc.pnextexp));
+    ui.plvlup->setText(QStringLiteral("next level: ") + QString::number(pc.pnextexp));
     ui.goldlabel->show();
-    ui.goldlabel->setText(QStringLiteral("gold: ") + n(pc.pgold));
+    ui.goldlabel->setText(statText(pc, Stat::Gold));
 
     game_.random.reseed();
     const int ambient = drawOneTo(game_.random.draw(), 200);

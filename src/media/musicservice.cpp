@@ -51,15 +51,13 @@ i16 MusicService::PlayMedia(const QString& file, std::optional<bool> async, std:
     return out_.playSound(file, flags) ? kTrue : kFalse;
 }
 
+// The build names them, from assets/sound/sounds.txt and assets/music/pieces.txt.
 const QStringList& gameWaves()
 {
     static const QStringList waves = [] {
         QStringList names;
-        for (const char* n : {"flute1", "flute2", "flute3", "look", "levelup", "bird", "windbird", "birdforest",
-                              "waterbird", "wingflap", "rockfall", "heal", "pay", "getmon", "attack", "rattack",
-                              "spell1", "spell2", "nomana", "miss", "pain", "killmon", "death", "bezerk", "deadeye",
-                              "posion", "noability", "evade", "nopotion", "bluepotion", "greenpotion", "blackpotion"})
-            names << QStringLiteral("\\sound\\%1.wav").arg(QLatin1String(n));
+        for (const QString& name : QStringLiteral(DUSK_SOUNDS).split(QLatin1Char(' ')))
+            names << QStringLiteral("\\sound\\%1.wav").arg(name);
         return names;
     }();
     return waves;
@@ -67,7 +65,11 @@ const QStringList& gameWaves()
 
 const QStringList& gameMusic()
 {
-    static const QStringList music = {"village.mid", "defend.mid", "outdoor.mid", "inmyst.mid", "onward.mid", "died.mid"};
+    static const QStringList music = [] {
+        QStringList names;
+        for (const QString& name : QStringLiteral(DUSK_MUSIC).split(QLatin1Char(' '))) names << name + QStringLiteral(".mid");
+        return names;
+    }();
     return music;
 }
 

@@ -1,11 +1,11 @@
 #include "pictures.h"
+#include "../platform/logging.h"
 #include "../platform/picturebox.h"
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
-#include <cstdio>
 
 // The pictures live in a static library, so their resources are registered by hand.
 static void registerPictureResources() { Q_INIT_RESOURCE(pictures); }
@@ -100,12 +100,12 @@ void PictureCatalogue::show(PictureBox& box, PictureKind kind, const QString& na
         static QSet<QString> said;
         if (!said.contains(name)) {
             said.insert(name);
-            std::fprintf(stderr, "duskwander: there is no picture named \"%s\"; the picture box stays blank\n",
-                         qPrintable(name));
+            qCWarning(logPictures, "there is no picture named \"%s\"; the picture box stays blank", qUtf8Printable(name));
         }
         box.setPicture(name, nullptr);
         return;
     }
+    qCDebug(logPictures, "%s shows %s", qUtf8Printable(box.objectName()), qUtf8Printable(*resource));
     // read only if the box draws it itself: one drawn ahead on a worker needs no reading here
     box.setPicture(name, *resource, [this, source = *resource] { return renderer(source); });
     box.setOpaque(kind == PictureKind::ScreenPicture); // a screen's own picture is drawn edge to edge

@@ -1,4 +1,5 @@
 #include "screen.h"
+#include "logging.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -8,7 +9,6 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace dusk {
@@ -146,6 +146,7 @@ Screen* ScreenRegistry::find(const QString& form) const
 Screen* ScreenRegistry::show(FormName form, bool modal)
 {
     if (Screen* open = find(form)) {
+        qCDebug(logScreens, "raise %s", form.latin1());
         open->raise();
         open->activateWindow();
         raised(open);
@@ -153,9 +154,10 @@ Screen* ScreenRegistry::show(FormName form, bool modal)
     }
     const auto factory = factories_.constFind(form.toString());
     if (factory == factories_.constEnd()) {
-        std::fprintf(stderr, "duskwander: the screen %s is not part of this game yet\n", form.latin1());
+        qCWarning(logScreens, "the screen %s is not part of this game yet", form.latin1());
         return nullptr;
     }
+    qCDebug(logScreens, "show %s%s", form.latin1(), modal ? " (modal)" : "");
     Screen* screen = (*factory)();
     open_.append(screen);
     if (modal) {
@@ -210,12 +212,13 @@ void ScreenRegistry::closed(Screen* screen)
     const qsizetype at = open_.indexOf(screen);
     if (at < 0) return;
     open_.removeAt(at);
+    qCDebug(logScreens, "closed %s", qUtf8Printable(screen->formName()));
     if (modal_.removeAll(screen) > 0) clock_.release();
     screen->hide();
     if (dialogOpen()) {
         for (const auto& owner : dialogOwners_)
             if (owner && (owner == screen || screen->isAncestorOf(owner))) {
-                std::fprintf(stderr, "duskwander: the screen %s closed under an open dialog\n", qPrintable(screen->formName()));
+                qCWarning(logScreens, "the screen %s closed under an open dialog", qUtf8Printable(screen->formName()));
                 emit closedUnderDialog(screen->formName());
                 break;
             }

@@ -1,5 +1,6 @@
 #include "sdlsound.h"
 #include "firstframe.h"
+#include "logging.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fluidsynth.h>
@@ -30,7 +30,7 @@ void reportSoundProblemOnce(const QString& message)
     std::lock_guard guard(lock);
     if (said.contains(message)) return;
     said.insert(message);
-    std::fprintf(stderr, "duskwander: %s\n", qPrintable(message));
+    qCWarning(logSound, "%s", qUtf8Printable(message));
 }
 
 QString SdlSoundOutput::resolveGameFile(const QString& programFolder, const QString& name)
@@ -189,6 +189,7 @@ public:
         if (!device_) return;
         Mix_Chunk* chunk = chunk_(path);
         if (!chunk) return;
+        qCDebug(logSound, "wave %s%s", path.c_str(), wait ? ", the game waits for it" : "");
         mix_.Mix_PlayChannel(0, chunk, 0); // the one wave channel: a new wave replaces the playing one
         if (wait)
             while (mix_.Mix_Playing(0)) sdl_.SDL_Delay(5);
@@ -217,6 +218,7 @@ public:
             return false;
         }
         player_ = player;
+        qCDebug(logSound, "music %s open", qUtf8Printable(file));
         return true;
     }
 
@@ -303,6 +305,7 @@ private:
         device_ = openAudio();
         if (device_) {
             const char* driver = sdl_.SDL_GetCurrentAudioDriver();
+            qCDebug(logSound, "sound device open through SDL's %s driver", driver ? driver : "unknown");
             if (driver && std::string(driver) == "dummy") device_ = false;
         } else {
             reportSoundProblemOnce(QStringLiteral("no sound device (%1); the game goes on without sound").arg(QString::fromUtf8(sdl_.SDL_GetError())));
@@ -322,6 +325,8 @@ private:
         } else {
             midi_ = true;
         }
+        qCDebug(logSound, "%d Hz, %d channels; music %s", rate_, int(channels_),
+                midi_ ? "through FluidSynth" : qUtf8Printable(QStringLiteral("silent: ") + midiProblem_));
     }
 
     // The synthesiser and its soundfont, made at the first piece of music and kept for the session.

@@ -2,6 +2,7 @@
 #include "../game/game.h"
 #include "../core/savefile.h"
 #include "../platform/dialogs.h"
+#include "../platform/logging.h"
 #include <QFileInfo>
 
 namespace dusk {
@@ -34,7 +35,11 @@ void saveCharacter(Game& game, QWidget* parent)
     // nothing is written that the game would not load again
     const LoadResult check = checkSave(game.pc, game.travel.tier);
     const QString problem = check.ok ? writeFileAtomically(path, writeSave(game.pc, game.travel.tier)) : lineAtFault(check);
-    if (problem.isEmpty()) return;
+    if (problem.isEmpty()) {
+        qCDebug(logSaves, "saved %s to %s", qUtf8Printable(game.pc.pname), qUtf8Printable(path));
+        return;
+    }
+    qCDebug(logSaves, "not saved to %s: %s", qUtf8Printable(path), qUtf8Printable(problem));
     game.dialogs.messageBox(parent,
                             QStringLiteral("Your Character was Not Saved!\r\n%1\r\n%2")
                                 .arg(QFileInfo(path).fileName(), problem),
@@ -51,9 +56,13 @@ bool loadCharacter(Game& game, QWidget* parent)
     QString problem = readWholeFile(path, bytes);
     if (problem.isEmpty()) {
         const LoadResult result = readSave(bytes, game.pc, game.travel.tier);
-        if (result.ok) return true;
+        if (result.ok) {
+            qCDebug(logSaves, "loaded %s from %s", qUtf8Printable(game.pc.pname), qUtf8Printable(path));
+            return true;
+        }
         problem = lineAtFault(result);
     }
+    qCDebug(logSaves, "not loaded from %s: %s", qUtf8Printable(path), qUtf8Printable(problem));
     game.dialogs.messageBox(parent,
                             QStringLiteral("This Character could Not be Loaded!\r\n%1\r\n%2")
                                 .arg(QFileInfo(path).fileName(), problem),

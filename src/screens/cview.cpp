@@ -2,6 +2,7 @@
 #include "characterfile.h"
 #include "../game/forms.h"
 #include "../game/game.h"
+#include "../game/statustext.h"
 #include "../core/classrules.h"
 #include "../platform/dialogs.h"
 
@@ -56,22 +57,11 @@ void CView::RefreshCharacter()
         game_.sound.PlayWave(QStringLiteral("\\sound\\levelup.wav"));
         ShowMessage(levelUpMessage(pc.plvl));
     }
+    showStats(pc, {{ui.plvllabel, Stat::Level}, {ui.hplabel, Stat::Hp}, {ui.mplabel, Stat::Mp}, {ui.abilabel, Stat::Abi},
+                   {ui.atklabel, Stat::Atk}, {ui.aclabel, Stat::Ac}, {ui.deflabel, Stat::Def}, {ui.strlabel, Stat::Str},
+                   {ui.wislabel, Stat::Wis}, {ui.dexlabel, Stat::Dex}, {ui.agilabel, Stat::Agi}, {ui.conlabel, Stat::Con},
+                   {ui.stalabel, Stat::Sta}, {ui.explabel, Stat::Exp}, {ui.goldlabel, Stat::Gold}});
     const auto n = [](long long v) { return QString::number(v); };
-    ui.plvllabel->setText(QStringLiteral("Level: ") + n(pc.plvl));
-    ui.hplabel->setText(QStringLiteral("hp: ") + n(pc.php));
-    ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp));
-    ui.abilabel->setText(QStringLiteral("abi: ") + n(pc.pabi));
-    ui.atklabel->setText(QStringLiteral("atk: ") + n(pc.patk));
-    ui.aclabel->setText(QStringLiteral("ac: ") + n(pc.pac.value()));
-    ui.deflabel->setText(QStringLiteral("def: ") + n(pc.pdef));
-    ui.strlabel->setText(QStringLiteral("str: ") + n(pc.pstr));
-    ui.wislabel->setText(QStringLiteral("wis: ") + n(pc.pwis));
-    ui.dexlabel->setText(QStringLiteral("dex: ") + n(pc.pdex));
-    ui.agilabel->setText(QStringLiteral("agi: ") + n(pc.pagi));
-    ui.conlabel->setText(QStringLiteral("con: ") + n(pc.pcon));
-    ui.stalabel->setText(QStringLiteral("sta: ") + n(pc.psta));
-    ui.explabel->setText(QStringLiteral("exp: ") + n(pc.pexp));
-    ui.goldlabel->setText(QStringLiteral("gold: ") + n(pc.pgold));
     ui.weapon1->setText(QStringLiteral("Melee:     ") + pc.pmeleename);
     ui.weapon2->setText(QStringLiteral("Ranged:  ") + pc.prangedname);
     ui.Armor->setText(QStringLiteral("Armor:      ") + pc.parmorname);

@@ -2,6 +2,7 @@
 #include "../core/numeric.h"
 #include "../game/forms.h"
 #include "../game/game.h"
+#include "../game/statustext.h"
 #include "../platform/dialogs.h"
 #include <algorithm>
 #include <limits>
@@ -55,16 +56,9 @@ void TestPanel::RefreshTestPanel()
             return;
         }
     }
-    const auto n = [](long long v) { return QString::number(v); };
-    ui.hplabel->setText(QStringLiteral("hp: ") + n(pc.php));
-    ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp));
-    ui.abilabel->setText(QStringLiteral("abi: ") + n(pc.pabi));
-    ui.atklabel->setText(QStringLiteral("atk: ") + n(pc.patk));
-    ui.aclabel->setText(QStringLiteral("ac: ") + n(pc.pac.value()));
-    ui.deflabel->setText(QStringLiteral("def: ") + n(pc.pdef));
-    ui.explabel->setText(QStringLiteral("exp: ") + n(pc.pexp));
-    ui.goldlabel->setText(QStringLiteral("gold: ") + n(pc.pgold));
-    ui.plvllabel->setText(QStringLiteral("Level: ") + n(pc.plvl));
+    showStats(pc, {{ui.hplabel, Stat::Hp}, {ui.mplabel, Stat::Mp}, {ui.abilabel, Stat::Abi}, {ui.atklabel, Stat::Atk},
+                   {ui.aclabel, Stat::Ac}, {ui.deflabel, Stat::Def}, {ui.explabel, Stat::Exp}, {ui.goldlabel, Stat::Gold},
+                   {ui.plvllabel, Stat::Level}});
 }
 
 void TestPanel::LoseHitPoints()

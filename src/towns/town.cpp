@@ -4,6 +4,7 @@
 #include "../core/state.h"
 #include "../game/forms.h"
 #include "../game/game.h"
+#include "../game/statustext.h"
 #include "../platform/clicklabel.h"
 #include "../platform/dialogs.h"
 #include "../platform/picturebox.h"
@@ -12,8 +13,6 @@
 namespace dusk {
 
 namespace {
-QString n(long long v) { return QString::number(v); }
-
 template <typename T>
 T* control(QWidget* screen, const char* name)
 {
@@ -57,12 +56,7 @@ void Town::bindControls()
 
 void Town::ShowStatusLine(const QString& levelPrefix)
 {
-    const Character& pc = game_.pc;
-    plvllabel->setText(levelPrefix + n(pc.plvl) + QStringLiteral(" ") + pc.pclassname);
-    hplabel->setText(QStringLiteral("hp: ") + n(pc.php) + QStringLiteral("/") + n(pc.pmaxhp));
-    mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp) + QStringLiteral("/") + n(pc.pmaxmp));
-    abilabel->setText(QStringLiteral("abi: ") + n(pc.pabi) + QStringLiteral("/") + n(pc.pmaxabi));
-    explabel->setText(QStringLiteral("exp: ") + n(pc.pexp));
+    showStatusLine(game_.pc, levelPrefix, {plvllabel, hplabel, mplabel, abilabel, explabel});
 }
 
 void Town::HideStoryPanel()

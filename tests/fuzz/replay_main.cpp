@@ -1,19 +1,27 @@
 // Plays every file of the fuzzing corpus (and any file or folder named) through the save
 // reader's fuzz entry point, as the test suite does, and prints what became of each.
 #include "save_target.h"
+#include "common/toolcommandline.h"
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+    dusk::ToolCommandLine line("dusk-savereplay", QStringLiteral("Reads saves through the save reader's fuzz entry point and prints what became of each."));
+    line.parser().addPositionalArgument(QStringLiteral("FILE|FOLDER"), QStringLiteral("a save, or a folder of them"), QStringLiteral("FILE|FOLDER..."));
+    line.read(argc, argv, std::numeric_limits<qsizetype>::max());
+    if (line.positional().isEmpty()) line.refuse(QStringLiteral("a FILE or FOLDER is needed"));
     std::vector<fs::path> files;
-    for (int k = 1; k < argc; ++k) {
-        const fs::path p(argv[k]);
+    for (const QString& given : line.positional()) {
+        const fs::path p(given.toLocal8Bit().toStdString());
+        std::error_code error;
+        if (!fs::exists(p, error)) line.refuse(QStringLiteral("there is no file or folder '%1'").arg(given));
         if (fs::is_directory(p)) {
             for (const auto& e : fs::directory_iterator(p))
                 if (e.is_regular_file()) files.push_back(e.path());
@@ -22,10 +30,6 @@ int main(int argc, char** argv)
         }
     }
     std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        std::fputs("usage: dusk-savereplay FILE|FOLDER...\n", stderr);
-        return 2;
-    }
     for (const fs::path& f : files) {
         std::ifstream in(f, std::ios::binary);
         if (!in) {

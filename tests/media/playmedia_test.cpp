@@ -1,5 +1,9 @@
 #include "media/musicservice.h"
 #include "platform/soundoutput.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace dusk {
@@ -129,11 +133,57 @@ TEST(MediaCommands, OnePieceUnderTheAlias)
     EXPECT_EQ(device.calls, (QStringList{"open missing.mid", "open a.mid", "play", "close"}));
 }
 
-TEST(SoundLists, EveryWaveAndPiece)
+// The names come from the asset lists the build also makes the files from; here, that the game's
+// code gets them whole and as it asks for them, and that every sound a scenario hears is listed.
+TEST(SoundLists, EveryWaveAndPieceTheGamePlays)
 {
-    EXPECT_EQ(gameWaves().size(), 32);
-    EXPECT_TRUE(gameWaves().contains(R"(\sound\posion.wav)"));
-    EXPECT_EQ(gameMusic().size(), 6);
+    const QRegularExpression wave(R"(^\\sound\\[a-z0-9]+\.wav$)"), piece(R"(^[a-z]+\.mid$)");
+    for (const QString& name : gameWaves()) EXPECT_TRUE(wave.match(name).hasMatch()) << name.toStdString();
+    for (const QString& name : gameMusic()) EXPECT_TRUE(piece.match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(QSet<QString>(gameWaves().begin(), gameWaves().end()).size(), gameWaves().size());
+    EXPECT_EQ(QSet<QString>(gameMusic().begin(), gameMusic().end()).size(), gameMusic().size());
+    for (const char* name : {R"(\sound\flute1.wav)", R"(\sound\flute3.wav)", R"(\sound\posion.wav)", R"(\sound\pay.wav)"})
+        EXPECT_TRUE(gameWaves().contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(gameMusic().contains(QStringLiteral("village.mid")));
+    EXPECT_TRUE(gameMusic().contains(QStringLiteral("died.mid")));
+
+    const QRegularExpression heard(R"(^(?:wave|wave-wait) (\\sound\\\S+)|^mci open (\S+) type)");
+    int lines = 0;
+    for (const QFileInfo& out : QDir(QStringLiteral(DUSK_SCENARIOS_DIR)).entryInfoList({QStringLiteral("*.out")})) {
+        QFile file(out.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << out.filePath().toStdString();
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = heard.match(line);
+            if (!m.hasMatch()) continue;
+            ++lines;
+            if (m.capturedLength(1)) EXPECT_TRUE(gameWaves().contains(m.captured(1))) << out.fileName().toStdString() << ": " << line.toStdString();
+            else EXPECT_TRUE(gameMusic().contains(m.captured(2))) << out.fileName().toStdString() << ": " << line.toStdString();
+        }
+    }
+    EXPECT_GT(lines, 100) << "the scenarios hear sounds";
+}
+
+// Every wave and piece the game's code names is on the lists, whether or not a scenario plays it.
+TEST(SoundLists, EveryWaveAndPieceTheCodeNames)
+{
+    const QRegularExpression named(R"re(\\\\sound\\\\([a-z0-9]+)\.wav|"([a-z0-9]+\.mid)")re");
+    int names = 0;
+    QDirIterator files(QStringLiteral(DUSK_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        for (auto m = named.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            ++names;
+            if (one.capturedLength(1))
+                EXPECT_TRUE(gameWaves().contains(QStringLiteral("\\sound\\%1.wav").arg(one.captured(1))))
+                    << file.fileName().toStdString() << ": " << one.captured(0).toStdString();
+            else
+                EXPECT_TRUE(gameMusic().contains(one.captured(2))) << file.fileName().toStdString() << ": " << one.captured(0).toStdString();
+        }
+    }
+    EXPECT_GT(names, 40) << "the code names its sounds";
 }
 
 } // namespace

@@ -21,10 +21,12 @@
 #include "../../src/game/playeraction.h"
 #include "../../src/platform/dialogs.h"
 #include "../../src/platform/gametimer.h"
+#include "../../src/platform/logging.h"
 #include "../../src/platform/playerinput.h"
 #include "../../src/platform/random.h"
 #include "../../src/platform/soundoutput.h"
 #include "report.h"
+#include "common/toolcommandline.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -41,7 +43,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <unistd.h>
@@ -482,27 +483,26 @@ private:
 int main(int argc, char** argv)
 {
     using namespace dusk;
-    unsigned long long seed = 1;
-    long long actions = 0;
-    double seconds = 0, speed = 10;
-    bool quietRun = false, requireVariety = false;
-    for (int k = 1; k < argc; ++k) {
-        if (!std::strcmp(argv[k], "--seed") && k + 1 < argc) seed = std::strtoull(argv[++k], nullptr, 10);
-        else if (!std::strcmp(argv[k], "--actions") && k + 1 < argc) actions = std::strtoll(argv[++k], nullptr, 10);
-        else if (!std::strcmp(argv[k], "--seconds") && k + 1 < argc) seconds = std::strtod(argv[++k], nullptr);
-        else if (!std::strcmp(argv[k], "--speed") && k + 1 < argc) speed = std::strtod(argv[++k], nullptr);
-        else if (!std::strcmp(argv[k], "--quiet")) quietRun = true;
-        else if (!std::strcmp(argv[k], "--require-variety")) requireVariety = true;
-        else {
-            std::fputs("usage: dusk-liveplay [--seed N] [--seconds S | --actions N] [--speed F] [--require-variety] [--quiet]\n", stderr);
-            return 2;
-        }
-    }
+    ToolCommandLine line("dusk-liveplay", QStringLiteral("Plays the game at random through its real widgets, as an impatient player would."));
+    line.parser().addOptions({
+        {QStringLiteral("seed"), QStringLiteral("the seed of the player's choices (default 1)"), QStringLiteral("N")},
+        {QStringLiteral("actions"), QStringLiteral("stop after this many actions (default 5000 when no --seconds)"), QStringLiteral("N")},
+        {QStringLiteral("seconds"), QStringLiteral("stop after this many seconds"), QStringLiteral("S")},
+        {QStringLiteral("speed"), QStringLiteral("the travel timer this many times as fast as in a game (default 10)"), QStringLiteral("F")},
+        {QStringLiteral("require-variety"), QStringLiteral("fail a run that never met a dialog, a tick or the road")},
+        {QStringLiteral("quiet"), QStringLiteral("no report of progress")},
+    });
+    line.read(argc, argv);
+    const unsigned long long seed = line.wholeNumber(QStringLiteral("seed"), 0, kAnySeed, 1);
+    long long actions = static_cast<long long>(line.wholeNumber(QStringLiteral("actions"), 1, randomplay::kMostActions, 0));
+    const double seconds = line.number(QStringLiteral("seconds"), 0, 1e6, 0);
+    const double speed = line.number(QStringLiteral("speed"), 0.1, 1000, 10);
+    const bool quietRun = line.isSet(QStringLiteral("quiet")), requireVariety = line.isSet(QStringLiteral("require-variety"));
     if (actions <= 0 && seconds <= 0) actions = 5000;
     randomplay::Run& run = randomplay::run();
     run.program = "dusk-liveplay";
     run.seed = seed;
-    randomplay::quietQtMessages();
+    installMessageFilter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setUpLook(app);

@@ -21,19 +21,21 @@
 #include "../../src/game/game.h"
 #include "../../src/game/playeraction.h"
 #include "../../src/platform/dialogs.h"
+#include "../../src/platform/logging.h"
 #include "../../src/platform/random.h"
 #include "../../src/platform/settle.h"
 #include "../../src/platform/soundoutput.h"
 #include "report.h"
+#include "common/toolcommandline.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <random>
@@ -285,25 +287,25 @@ private:
 int main(int argc, char** argv)
 {
     using namespace dusk;
-    unsigned long long seed = 1;
-    long long actions = 20000;
-    bool requireAll = false, quietRun = false;
-    QString saves;
-    for (int k = 1; k < argc; ++k) {
-        if (!std::strcmp(argv[k], "--seed") && k + 1 < argc) seed = std::strtoull(argv[++k], nullptr, 10);
-        else if (!std::strcmp(argv[k], "--actions") && k + 1 < argc) actions = std::strtoll(argv[++k], nullptr, 10);
-        else if (!std::strcmp(argv[k], "--require-all-screens")) requireAll = true;
-        else if (!std::strcmp(argv[k], "--quiet")) quietRun = true;
-        else if (!std::strcmp(argv[k], "--saves") && k + 1 < argc) saves = QString::fromLocal8Bit(argv[++k]);
-        else {
-            std::fputs("usage: dusk-randomplay [--seed N] [--actions N] [--saves FOLDER] [--require-all-screens] [--quiet]\n", stderr);
-            return 2;
-        }
-    }
+    ToolCommandLine line("dusk-randomplay", QStringLiteral("Plays the game headless with random legal actions."));
+    line.parser().addOptions({
+        {QStringLiteral("seed"), QStringLiteral("the seed everything follows from (default 1)"), QStringLiteral("N")},
+        {QStringLiteral("actions"), QStringLiteral("how many actions to take (default 20000)"), QStringLiteral("N")},
+        {QStringLiteral("saves"), QStringLiteral("a folder of saves (*.rpg) the open dialogs may pick"), QStringLiteral("FOLDER")},
+        {QStringLiteral("require-all-screens"), QStringLiteral("fail a run that did not reach every screen")},
+        {QStringLiteral("quiet"), QStringLiteral("no report of progress")},
+    });
+    line.read(argc, argv);
+    const unsigned long long seed = line.wholeNumber(QStringLiteral("seed"), 0, kAnySeed, 1);
+    const long long actions = static_cast<long long>(line.wholeNumber(QStringLiteral("actions"), 1, randomplay::kMostActions, 20000));
+    const bool requireAll = line.isSet(QStringLiteral("require-all-screens")), quietRun = line.isSet(QStringLiteral("quiet"));
+    const QString saves = line.value(QStringLiteral("saves"));
+    if (line.isSet(QStringLiteral("saves")) && !QFileInfo(saves).isDir())
+        line.refuse(QStringLiteral("--saves takes a folder, and '%1' is none").arg(saves));
     randomplay::Run& run = randomplay::run();
     run.seed = seed;
     if (!saves.isEmpty()) run.extra = " --saves '" + saves.toStdString() + "'";
-    randomplay::quietQtMessages();
+    installMessageFilter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setUpLook(app);

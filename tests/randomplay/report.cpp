@@ -26,13 +26,6 @@ void onSignal(int sig)
 
 void onSanitizerDeath() { reportFailure("the sanitizer stopped the program"); }
 
-void quiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")) || message.startsWith(QLatin1String("QStandardPaths: ")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 Run& run()
@@ -71,7 +64,5 @@ void reportDeaths()
     for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(sig, onSignal);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
 }
-
-void quietQtMessages() { qInstallMessageHandler(quiet); }
 
 } // namespace dusk::randomplay

@@ -15,6 +15,9 @@ struct Run {
 };
 Run& run();
 
+// the most actions either player may be asked to take
+constexpr unsigned long long kMostActions = 1'000'000'000'000;
+
 // Notes an action (or a dialog's answer) for the report.
 void remember(const QString& line);
 
@@ -24,8 +27,5 @@ void reportFailure(const char* what);
 // Fatal signals, a watchdog alarm (SIGALRM: the game hangs) and the sanitizers' end report the
 // failure before the program goes.
 void reportDeaths();
-
-// Qt's offscreen platform talks of what it cannot do; only the rest is worth reading.
-void quietQtMessages();
 
 } // namespace dusk::randomplay

@@ -10,12 +10,13 @@
 #include "game/forms.h"
 #include "game/game.h"
 #include "game/playeraction.h"
+#include "common/toolcommandline.h"
+#include "platform/logging.h"
 #include "platform/picturebox.h"
 #include "platform/random.h"
 #include "platform/settle.h"
 #include "platform/soundoutput.h"
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QThread>
@@ -66,14 +67,6 @@ public:
         return event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest || event->type() == QEvent::UpdateLater;
     }
 };
-
-// Qt's offscreen platform talks of what it cannot do (raise a window); the rest is worth reading.
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")) || message.startsWith(QLatin1String("QStandardPaths: ")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
 
 // Dialogs are the policy's to answer; the policy needs the game, and the game its dialogs.
 class Answers final : public Dialogs {
@@ -193,20 +186,11 @@ void summarise(const std::vector<Job>& jobs, const QStringList& lines, double se
     std::fprintf(stderr, "%zu characters in %.1f s: %.1f characters per second\n", jobs.size(), seconds, jobs.size() / seconds);
 }
 
-[[noreturn]] void refuse(const QString& why)
+// what went wrong at the machine's end (no process, no file), not in the command line
+[[noreturn]] void fail(const char* why)
 {
-    std::fprintf(stderr, "dusk-balance: %s\nTry 'dusk-balance --help' for more information.\n", qPrintable(why));
-    std::exit(2);
-}
-
-int readCount(const QCommandLineParser& p, const QString& name, int lo, int hi, int fallback)
-{
-    if (!p.isSet(name)) return fallback;
-    bool ok = false;
-    const int v = p.value(name).toInt(&ok);
-    if (!ok || v < lo || v > hi)
-        refuse(QStringLiteral("--%1 takes a whole number from %2 to %3, not '%4'").arg(name).arg(lo).arg(hi).arg(p.value(name)));
-    return v;
+    std::fprintf(stderr, "dusk-balance: %s\n", why);
+    std::exit(1);
 }
 
 } // namespace
@@ -215,39 +199,25 @@ int readCount(const QCommandLineParser& p, const QString& name, int lo, int hi, 
 int main(int argc, char** argv)
 {
     using namespace dusk::balance;
-    QStringList arguments;
-    for (int k = 0; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Plays many characters by a sensible player's policy and tells what became of them."));
-    parser.addHelpOption();
-    parser.addOptions({
+    dusk::ToolCommandLine options("dusk-balance", QStringLiteral("Plays many characters by a sensible player's policy and tells what became of them."));
+    options.parser().addOptions({
         {QStringLiteral("characters"), QStringLiteral("characters of each class (default 100)"), QStringLiteral("N")},
         {QStringLiteral("seed"), QStringLiteral("the first character's seed; the others follow it (default 1)"), QStringLiteral("S")},
         {QStringLiteral("class"), QStringLiteral("only this class: warrior, wizard, ranger or rogue"), QStringLiteral("NAME")},
         {QStringLiteral("trips"), QStringLiteral("a character still alive stops after this many trips (default 30)"), QStringLiteral("N")},
         {QStringLiteral("jobs"), QStringLiteral("processes playing at once (default: one a core)"), QStringLiteral("N")},
     });
-    if (!parser.parse(arguments)) refuse(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty()) refuse(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-    const int characters = readCount(parser, QStringLiteral("characters"), 1, 1000000, 100);
-    const int trips = readCount(parser, QStringLiteral("trips"), 1, 100000, 30);
-    const int jobsWanted = readCount(parser, QStringLiteral("jobs"), 1, 64, std::max(1, QThread::idealThreadCount()));
-    quint64 seed = 1;
-    if (parser.isSet(QStringLiteral("seed"))) {
-        bool ok = false;
-        seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
-        if (!ok) refuse(QStringLiteral("--seed takes a whole number, not '%1'").arg(parser.value(QStringLiteral("seed"))));
-    }
+    options.read(argc, argv);
+    const int characters = int(options.wholeNumber(QStringLiteral("characters"), 1, 1000000, 100));
+    const int trips = int(options.wholeNumber(QStringLiteral("trips"), 1, 100000, 30));
+    const int jobsWanted = int(options.wholeNumber(QStringLiteral("jobs"), 1, 64, quint64(std::max(1, QThread::idealThreadCount()))));
+    const quint64 seed = options.wholeNumber(QStringLiteral("seed"), 0, dusk::kAnySeed, 1);
     QList<int> classes = {dusk::ClassCode::Warrior, dusk::ClassCode::Wizard, dusk::ClassCode::Ranger, dusk::ClassCode::Rogue};
-    if (parser.isSet(QStringLiteral("class"))) {
-        const QString name = parser.value(QStringLiteral("class")).toLower();
+    if (options.isSet(QStringLiteral("class"))) {
+        const QString name = options.value(QStringLiteral("class")).toLower();
         const auto at = std::find(std::begin(kClassNames), std::end(kClassNames), name.toStdString());
         if (at == std::end(kClassNames))
-            refuse(QStringLiteral("--class takes warrior, wizard, ranger or rogue, not '%1'").arg(parser.value(QStringLiteral("class"))));
+            options.refuse(QStringLiteral("--class takes warrior, wizard, ranger or rogue, not '%1'").arg(options.value(QStringLiteral("class"))));
         classes = {int(at - std::begin(kClassNames)) + dusk::ClassCode::Warrior};
     }
 
@@ -263,9 +233,9 @@ int main(int argc, char** argv)
     int me = 0;
     for (int w = 1; w < workers; ++w) {
         files[size_t(w)] = std::tmpfile();
-        if (!files[size_t(w)]) refuse(QStringLiteral("no temporary file for a second process"));
+        if (!files[size_t(w)]) fail("no temporary file for a second process");
         const pid_t pid = fork();
-        if (pid < 0) refuse(QStringLiteral("cannot start a second process"));
+        if (pid < 0) fail("cannot start a second process");
         if (pid == 0) {
             me = w;
             break;
@@ -273,7 +243,7 @@ int main(int argc, char** argv)
         children.push_back(pid);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietOffscreen);
+    dusk::installMessageFilter();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     NoPainting noPainting;

@@ -18,6 +18,7 @@
 #include "platform/soundoutput.h"
 #include "media/musicservice.h"
 #include "common/roadwalk.h"
+#include "common/toolcommandline.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -336,22 +337,27 @@ double scriptSteps(const Options& o)
 
 int main(int argc, char** argv)
 {
+    dusk::ToolCommandLine line("dusk-bench", QStringLiteral("Measures the game's start, clicks, ticks, music and script mode against a minimal Qt program."));
+    line.parser().addOptions({
+        {QStringLiteral("game"), QStringLiteral("the game's program"), QStringLiteral("PROGRAM")},
+        {QStringLiteral("minimal"), QStringLiteral("the minimal Qt Widgets program"), QStringLiteral("PROGRAM")},
+        {QStringLiteral("runs"), QStringLiteral("starts of each program (default 15)"), QStringLiteral("N")},
+        {QStringLiteral("clicks"), QStringLiteral("clicks measured (default 2000)"), QStringLiteral("N")},
+        {QStringLiteral("ticks"), QStringLiteral("ticks of the travel timer measured (default 5000)"), QStringLiteral("N")},
+        {QStringLiteral("steps"), QStringLiteral("commands of the script mode measured (default 20000)"), QStringLiteral("N")},
+    });
+    line.read(argc, argv);
     Options o;
-    for (int k = 1; k < argc; ++k) {
-        const std::string a = argv[k];
-        const auto value = [&] {
-            if (k + 1 >= argc) die(a + " needs a value");
-            return std::string(argv[++k]);
-        };
-        if (a == "--game") o.game = value();
-        else if (a == "--minimal") o.minimal = value();
-        else if (a == "--runs") o.runs = std::stoi(value());
-        else if (a == "--clicks") o.clicks = std::stoi(value());
-        else if (a == "--steps") o.steps = std::stoi(value());
-        else if (a == "--ticks") o.ticks = std::stoi(value());
-        else die("usage: dusk-bench --game PROGRAM --minimal PROGRAM [--runs N] [--clicks N] [--ticks N] [--steps N]");
-    }
-    if (o.game.empty() || o.minimal.empty()) die("--game and --minimal are needed");
+    o.game = line.value(QStringLiteral("game")).toStdString();
+    o.minimal = line.value(QStringLiteral("minimal")).toStdString();
+    if (o.game.empty() || o.minimal.empty()) line.refuse(QStringLiteral("--game and --minimal are needed"));
+    const auto count = [&](const char* name, int least, int fallback) {
+        return int(line.wholeNumber(QString::fromLatin1(name), quint64(least), 10'000'000, quint64(fallback)));
+    };
+    o.runs = count("runs", 1, o.runs);
+    o.clicks = count("clicks", 1, o.clicks);
+    o.ticks = count("ticks", 1, o.ticks);
+    o.steps = count("steps", 100, o.steps); // more than the short script's 50 commands it is measured against
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string shown = platform && *platform ? platform : (std::getenv("DISPLAY") ? "xcb" : "default");
 
@@ -361,7 +367,8 @@ int main(int argc, char** argv)
 
     // the rest runs in this process, on the offscreen platform
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    int qtArgc = 1; // the command line is the tool's own: Qt reads none of it
+    QApplication app(qtArgc, argv);
     const QString folder = QFileInfo(QString::fromStdString(o.game)).absolutePath();
     AllClicks clicked;
     clickFigures(o, folder, clicked);

@@ -3,6 +3,8 @@
 // the next step, and arrival in a town sends him out again. Prints steps per second.
 //   dusk-travelbench [STEPS]
 #include "common/roadwalk.h"
+#include "common/toolcommandline.h"
+#include "platform/logging.h"
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -27,10 +29,14 @@ void settle()
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}); // the offscreen platform's chatter
+    dusk::ToolCommandLine line("dusk-travelbench", QStringLiteral("Walks a new Warrior along the road, headless, and prints steps per second."));
+    line.parser().addPositionalArgument(QStringLiteral("STEPS"), QStringLiteral("how many steps (default 20000)"), QStringLiteral("[STEPS]"));
+    line.read(argc, argv, 1);
+    const long steps = long(line.wholeNumberAt(0, QStringLiteral("STEPS"), 1, 1'000'000'000, 20000));
+    dusk::installMessageFilter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const long steps = argc > 1 ? std::atol(argv[1]) : 20000;
+    int qtArgc = 1; // the command line is the tool's own: Qt reads none of it
+    QApplication app(qtArgc, argv);
     SilentDialogs dialogs;
     dusk::RoadWalk walk(dialogs, settle);
     const auto start = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
 // dusk-sfx OUTDIR NAME... : synthesises the named sound effects into OUTDIR/NAME.wav.
 //
-// The build runs this with the full list of names; an unknown name is an error, so the list in
-// CMakeLists.txt and the table below cannot drift apart silently.
+// The build runs this with the full list of names (sounds.txt); a name without a recipe below is an
+// error, and so is a recipe the list does not name, so the two cannot drift apart silently.
 #include "dsp.hpp"
 #include "recipes.hpp"
 
@@ -102,6 +102,14 @@ int main(int argc, char** argv)
     }
     const std::string dir = argv[1];
     int failures = 0;
+    for (const Sound& s : kSounds) {
+        bool named = false;
+        for (int i = 2; i < argc; ++i) named = named || s.name == std::string_view(argv[i]);
+        if (!named) {
+            std::fprintf(stderr, "dusk-sfx: the recipe '%s' is not in sounds.txt, so the game never plays it\n", s.name);
+            ++failures;
+        }
+    }
     for (int i = 2; i < argc; ++i) {
         const std::string_view want = argv[i];
         const Sound* sound = nullptr;
@@ -109,7 +117,7 @@ int main(int argc, char** argv)
             if (want == s.name)
                 sound = &s;
         if (!sound) {
-            std::fprintf(stderr, "dusk-sfx: no recipe for '%s'\n", argv[i]);
+            std::fprintf(stderr, "dusk-sfx: sounds.txt names '%s', and there is no recipe for it\n", argv[i]);
             ++failures;
             continue;
         }
