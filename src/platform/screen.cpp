@@ -163,6 +163,7 @@ Screen* ScreenRegistry::show(FormName form, bool modal)
         modal_.append(screen);
         clock_.hold();
     }
+    emit loading(screen);
     screen->load();
     if (!open_.contains(screen)) return nullptr; // its load closed it again
     if (screen->centred())

@@ -111,6 +111,8 @@ public:
     };
 
 signals:
+    // A screen has been made and is about to run its load handler.
+    void loading(dusk::Screen* screen);
     // Emitted once the handler that closed the last open screen has finished.
     void noScreensLeft();
     // A screen closed while a dialog it owns was open: a fault of the game, which the registry
