@@ -46,7 +46,14 @@ done
 [ -n "$display" ] || { echo "orca-play: no free X display" >&2; exit 2; }
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+# at the end, everything this run started: the display, and whatever runs from the run's folder
+# (speech-dispatcher, the accessibility bus, Orca, the game), each by its own process id
+finish() {
+  for pid in $(pgrep -f -- "$out/" || true) $(pgrep -f -- "$game" || true) $xvfb; do
+    [ "$pid" != $$ ] && kill "$pid" 2>/dev/null || true
+  done
+}
+trap finish EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 status=0
@@ -57,14 +64,13 @@ env -i PATH="$PATH" HOME="$out/home" XDG_RUNTIME_DIR="$out/run" DISPLAY="$displa
     # the accessibility bus switched on, as a desktop does when its screen reader starts
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
       --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null
-    speech-dispatcher -s -C "$out/speechd" -t 0 >"$out/speechd.log" 2>&1 &
-    sd=$!
+    speech-dispatcher -s -C "$out/speechd" -t 0 -P "$out/speechd.pid" >"$out/speechd.log" 2>&1 &
     sleep 1
     orca --replace -u "$out/orca" -d braille --debug-file="$out/orca-debug.txt" >"$out/orca.log" 2>&1 &
     orca=$!
     /usr/bin/python3 "$driver" --game "$game" --spoken "$out/spoken.txt" --transcript "$out/transcript.txt"
     status=$?
-    kill $orca 2>/dev/null; sleep 1; kill $sd 2>/dev/null
+    kill $orca 2>/dev/null
     exit $status
   ' bash "$out" "$game" "$here/tests/speech/orca_play.py" || status=$?
 cat "$out/transcript.txt" 2>/dev/null || true

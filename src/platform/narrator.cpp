@@ -111,12 +111,7 @@ QString Narrator::newsOf(Watched& w)
     QList<NewsLabel*> changing;
     for (NewsLabel* label : screen->findChildren<NewsLabel*>())
         if (label->news() == NewsLabel::News::Change) changing.append(label);
-    // as the eye reads them: row by row, left to right
-    const auto place = [screen](const QWidget* l) { return l->mapTo(screen, QPoint(0, 0)); };
-    std::stable_sort(changing.begin(), changing.end(), [&](const QWidget* a, const QWidget* b) {
-        const QPoint pa = place(a), pb = place(b);
-        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
-    });
+    sortInReadingOrder(changing, screen);
     const bool holdBack = parts.isEmpty() && timerRunning(screen);
     for (NewsLabel* label : changing) {
         const QString text = shownText(label, screen);

@@ -1,14 +1,13 @@
 #pragma once
 // The narrator's news spoken by the desktop's screen reader (Orca, over AT-SPI), in its voice.
 //
-// Qt 6.4 announces no change of a label's text (its event carries the label, not the text, and
-// Orca speaks only for the object that has the focus), but a screen reader presents an object of
-// the role "notification" as soon as it is shown. So each utterance is a notification: a small
-// control of no size, shown in the screen it speaks for, that takes no click and no focus, and
-// goes again a while later. Orca queues it behind what it is saying (a new screen's title and the
-// focused button), in the player's voice and rate, stops it at a key press as it stops any speech,
-// and keeps it in its list of notifications to be heard again; it says the word "notification"
-// before each.
+// Qt 6.4 tells the screen reader nothing a label's new text says (its event names the label, not
+// the text, and Orca speaks such changes only for the control that has the focus), but a screen
+// reader presents an object of the role "notification" as soon as it is shown, whatever has the
+// focus. So each utterance is a notification: a small control of no size, shown in the screen it
+// speaks for, that takes no click and no focus, and goes again a while later. Orca says it after
+// what it is saying already (a new screen's title, the focused button), in the voice and rate the
+// player chose, with the word "notification" before it.
 #include "narrator.h"
 #include <QAccessible>
 

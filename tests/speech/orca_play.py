@@ -47,7 +47,7 @@ class Ear:
                 if until and any(re.search(until, l) for l in new):
                     got.extend(self._settle(0.8))
                     return got
-            elif time.time() - last >= quiet and (got or until is None):
+            elif until is None and time.time() - last >= (quiet if got else 3 * quiet):
                 return got
             time.sleep(0.1)
         return got
@@ -67,6 +67,14 @@ class Player:
     def __init__(self, game, ear, transcript):
         self.game, self.ear, self.out = game, ear, open(transcript, "w", encoding="utf-8")
         self.proc = None
+        self.focused = None  # the button Orca last said has the focus
+
+    def heard(self, lines):
+        for l in lines:
+            m = re.match(r"(.+?) push button", " ".join(l.split()))
+            if m:
+                self.focused = m.group(1)
+        return lines
 
     def note(self, step, lines):
         self.out.write("== %s\n" % step)
@@ -88,22 +96,32 @@ class Player:
             subprocess.run(["xdotool", "windowactivate", "--sync", ids[-1]], stderr=subprocess.DEVNULL)
             subprocess.run(["xdotool", "windowfocus", "--sync", ids[-1]], stderr=subprocess.DEVNULL)
 
-    def tab_to(self, name, tabs=40):
-        """Tab until Orca names the button; returns what was said on the way."""
+    def tab_to(self, name, tabs=30):
+        """Tab until Orca names the button (or one of the names); returns what was said on the way."""
         said = []
-        wanted = re.compile(r"(^|\. )%s push button" % re.escape(name), re.I)
+        names = [name] if isinstance(name, str) else name
+        wanted = re.compile(r"(^|\. )(%s) push button" % "|".join(map(re.escape, names)), re.I)
+        silent = 0
+        if self.focused and wanted.search(self.focused + " push button"):
+            return said  # the focus is on it already
         for _ in range(tabs):
             self.key("Tab")
-            lines = self.ear.listen(quiet=0.6, longest=8, until=r"push button|frame|dialog")
+            lines = self.heard(self.ear.listen(quiet=0.6, longest=5, until=r"push button|frame|dialog"))
             said.extend(lines)
-            if any(wanted.search(l) for l in lines):
+            # Tab said nothing at all, not even "tab": the keyboard went to no window of the game
+            # (with no window manager, a closed dialog leaves it nowhere)
+            silent = silent + 1 if not lines else 0
+            if silent >= 2:
+                self.focus_window()
+                silent = 0
+            if any(wanted.search(" ".join(l.split())) for l in lines):
                 return said
-        raise RuntimeError("no button named %r reached by Tab; heard %r" % (name, said[-6:]))
+        raise RuntimeError("no button named %r reached by Tab; heard %r" % (names, said[-6:]))
 
     def press(self, name, step=None, until=None, quiet=1.5, longest=20):
         said = self.tab_to(name)
         self.key("space")
-        after = self.ear.listen(quiet=quiet, longest=longest, until=until)
+        after = self.heard(self.ear.listen(quiet=quiet, longest=longest, until=until))
         self.note(step or "Tab to %s, Space" % name, said[-2:] + after)
         return after
 
@@ -125,7 +143,8 @@ def notifications(lines):
 
 
 def yards(lines):
-    found = [int(m.group(1)) for l in notifications(lines) for m in re.finditer(r"Attack Range: (\d+) yards", l)]
+    # an utterance may come in several lines, a sentence each
+    found = [int(m.group(1)) for l in lines for m in re.finditer(r"Attack Range: (\d+) yards", l)]
     return found[-1] if found else None
 
 
@@ -138,6 +157,7 @@ def play(p):
     asked = p.ear.listen(quiet=2, longest=20, until=r"text|edit")
     p.type("Brak")
     p.key("Return")
+    p.focus_window()
     p.note("Name Your Warrior: the input box, Brak typed, Enter", asked + p.ear.listen(quiet=2, longest=10))
     p.press("Play Brak the Warrior", "Play Brak the Warrior: the character view", quiet=2.5)
     p.focus_window()
@@ -152,9 +172,8 @@ def play(p):
     p.press("Enter the Abandon Mine", "Enter the Abandon Mine: the road", quiet=2.5)
     p.focus_window()
     fight, won = walk_and_fight(p)
-    if won:
-        back_to_town(p)
-    return story, fight, won
+    home = won and back_to_town(p)
+    return story, fight, won, home
 
 
 def fight_it_out(p, heard):
@@ -162,7 +181,7 @@ def fight_it_out(p, heard):
     everything = list(heard)
     for _ in range(60):
         distance = yards(everything)
-        if any("You've Defeated" in n for n in notifications(everything)):
+        if any("You've Defeated" in l for l in everything):
             return everything, True
         if any("R.I.P" in l or "Dead" in l for l in everything[-6:]):
             return everything, False
@@ -178,8 +197,9 @@ def walk_and_fight(p):
         if yards(heard) is not None:
             p.note("a monster steps out", [])
             return fight_it_out(p, heard)
-        # the walk stopped for a find or a place on the way: on again
-        heard = p.press("Onward", "Onward again", until=r"^notification ", longest=60)
+        # the walk stopped for a find or a place on the way: on again (the button now names the
+        # destination)
+        heard = p.press(["Onward", "Abandon Mines"], "Onward again", until=r"^notification ", longest=60)
     return heard, False
 
 
@@ -190,9 +210,13 @@ def back_to_town(p):
         if yards(said) is not None:
             fight_it_out(p, said)
             continue
-        if any("Safe Haven" in l and "frame" in l for l in said) or any("Village of Safe Haven" in l for l in said):
+        if not notifications(said):
+            # no step was told: another screen took the road's place, and gets the keyboard
             p.focus_window()
-            p.note("back in town", p.ear.listen(quiet=2, longest=10))
+            said += p.heard(p.ear.listen(quiet=2, longest=10))
+        # Orca names the town's window, then its focused button
+        if any(l.strip(" .") == "Safe Haven" for l in said) or any("Equipment Shop push button" in l for l in said):
+            p.note("back in town", said)
             return True
     return False
 
@@ -210,7 +234,7 @@ def main():
         return 2
     p = Player(args.game, ear, args.transcript)
     try:
-        story, fight, won = play(p)
+        story, fight, won, home = play(p)
     except RuntimeError as e:
         p.note("stuck", [str(e)])
         print("orca-play: %s" % e, file=sys.stderr)
@@ -220,10 +244,12 @@ def main():
     problems = []
     if not notifications(story):
         problems.append("the library's story text was not spoken")
-    if not any("Your blow:" in n for n in notifications(fight)):
+    if not any("Your blow:" in l for l in fight):
         problems.append("no blow of the fight was spoken")
     if not won:
         problems.append("the fight was not won")
+    elif not home:
+        problems.append("the way back to town was not found")
     for problem in problems:
         print("orca-play: %s" % problem, file=sys.stderr)
     return 1 if problems else 0
