@@ -92,10 +92,12 @@ void Narrator::flush()
     pending_ = false;
     watched_.removeIf([](const Watched& w) { return w.screen.isNull(); });
     for (Watched& w : watched_) {
+        if (!w.screen->isVisible()) continue; // not shown yet (a dialog of its load is open), or closed
         const QString news = newsOf(w);
         if (!news.isEmpty()) out_.announce(w.screen, news);
     }
-    writtenNow_.clear();
+    // the writes of a screen not on show wait for it
+    writtenNow_.removeIf([](const QPointer<NewsLabel>& label) { return !label || label->window()->isVisible(); });
 }
 
 QString Narrator::newsOf(Watched& w)
