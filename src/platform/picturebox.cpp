@@ -67,6 +67,8 @@ void PictureBox::setBorder(bool on)
 
 namespace {
 
+bool drawingAhead = true;
+
 // A number for each picture (each renderer) for as long as it lives: a renderer made later at the
 // same address gets a new one, so a kept drawing is never taken for another picture's.
 quint64 pictureNumber(QSvgRenderer& picture)
@@ -91,10 +93,12 @@ void drawPicture(QSvgRenderer& picture, QPaintDevice& device, const QSize& box)
 
 } // namespace
 
+void PictureBox::setDrawingAhead(bool on) { drawingAhead = on; }
+
 void PictureBox::drawAhead(const QString& source)
 {
     // only a box that will be seen the moment its window first is: other pictures wait their turn
-    if (isHidden() || window()->isVisible() || contentsRect().isEmpty()) return;
+    if (!drawingAhead || isHidden() || window()->isVisible() || contentsRect().isEmpty()) return;
     const QSize box = contentsRect().size();
     const qreal ratio = devicePixelRatioF();
     auto promise = std::make_shared<std::promise<QImage>>();

@@ -59,6 +59,11 @@ public:
     // How many times this box has drawn a picture from its SVG so far.
     int drawings() const { return drawings_; }
 
+    // Whether pictures are drawn ahead on a worker thread while their screen is built (the default).
+    // A program that shows nothing to a player (the script mode, the balance tool) turns it off: a
+    // picture is then only drawn when something paints it.
+    static void setDrawingAhead(bool on);
+
 signals:
     // A click is about to run its handler (the session recorder notes it first).
     void clicking();
