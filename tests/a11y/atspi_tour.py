@@ -153,11 +153,11 @@ class Tour:
         g.press(shop, "Exit Shop")
         g.gone("Equipment Shop")
 
-    def stats(self, town, hero, red):
+    def stats(self, town, hero, shows):
         g = self.g
         g.press(town, "View Stats")
         view = g.window(hero)
-        g.control(view, red, roles={"label"})
+        g.control(view, shows, roles={"label"})
         self.check(view, "the character view from town")
         if self.tree:
             g.press(view, "Save")
