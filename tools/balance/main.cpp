@@ -49,10 +49,10 @@ const char* fateName(Fate f)
 QString routeName(int route)
 {
     switch (route) {
-    case 1: return QStringLiteral("woods-to-safe-haven");
-    case 2: return QStringLiteral("woods-to-eclipse");
-    case 3: return QStringLiteral("abandon-mines");
-    case 4: return QStringLiteral("goblin-caves");
+    case RouteCode::WoodsToSafeHaven: return QStringLiteral("woods-to-safe-haven");
+    case RouteCode::WoodsToEclipse: return QStringLiteral("woods-to-eclipse");
+    case RouteCode::AbandonMines: return QStringLiteral("abandon-mines");
+    case RouteCode::GoblinCaves: return QStringLiteral("goblin-caves");
     }
     return QStringLiteral("-");
 }
@@ -242,13 +242,13 @@ int main(int argc, char** argv)
         seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok) refuse(QStringLiteral("--seed takes a whole number, not '%1'").arg(parser.value(QStringLiteral("seed"))));
     }
-    QList<int> classes = {1, 2, 3, 4};
+    QList<int> classes = {dusk::ClassCode::Warrior, dusk::ClassCode::Wizard, dusk::ClassCode::Ranger, dusk::ClassCode::Rogue};
     if (parser.isSet(QStringLiteral("class"))) {
         const QString name = parser.value(QStringLiteral("class")).toLower();
         const auto at = std::find(std::begin(kClassNames), std::end(kClassNames), name.toStdString());
         if (at == std::end(kClassNames))
             refuse(QStringLiteral("--class takes warrior, wizard, ranger or rogue, not '%1'").arg(parser.value(QStringLiteral("class"))));
-        classes = {int(at - std::begin(kClassNames)) + 1};
+        classes = {int(at - std::begin(kClassNames)) + dusk::ClassCode::Warrior};
     }
 
     std::vector<Job> jobs;
