@@ -36,10 +36,17 @@ AccessibleAnnouncer::~AccessibleAnnouncer() { QAccessible::removeFactory(noticeI
 void AccessibleAnnouncer::announce(QWidget* screen, const QString& text)
 {
     if (!screen) return;
+    // One notice shows at a time: the one said before goes out of sight (a player who reads the
+    // screen later meets what was said last, and only once) and is gone a while later, so that a
+    // screen reader still busy with it can ask for its text.
+    for (SpokenNotice* before : screen->findChildren<SpokenNotice*>(Qt::FindDirectChildrenOnly))
+        if (before->isVisible()) {
+            before->hide();
+            QTimer::singleShot(kNoticeLifeMs, before, &QObject::deleteLater);
+        }
     // a new notice for each utterance: one whose name changed could be read with the next one's
     auto* notice = new SpokenNotice(screen, text);
     notice->show(); // the screen reader hears it being shown
-    QTimer::singleShot(kNoticeLifeMs, notice, &QObject::deleteLater);
 }
 
 ScreenReaderNarration::ScreenReaderNarration(ScreenRegistry& screens) : narrator_(screens, announcer_)

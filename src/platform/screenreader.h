@@ -19,8 +19,9 @@ public:
     ~AccessibleAnnouncer() override;
     void announce(QWidget* screen, const QString& text) override;
 
-    // The notices stay this long in their screen, for a screen reader that reads them late.
-    static constexpr int kNoticeLifeMs = 60000;
+    // A notice said before the last stays this long, out of sight, for a screen reader that asks
+    // for its text late.
+    static constexpr int kNoticeLifeMs = 10000;
 };
 
 // The narrator as the game runs it: listening while the desktop's accessibility is on (a screen

@@ -23,7 +23,9 @@ def on_showing(event):
         source = event.source
         if event.detail1 != 1 or source.get_role() != Atspi.Role.NOTIFICATION:
             return
-        extents = source.get_extents(Atspi.CoordType.WINDOW)
+        # the size in screen coordinates: Qt 6.4's bridge gives a window-relative rectangle the
+        # window's own position as its width and height
+        extents = source.get_extents(Atspi.CoordType.SCREEN)
         focusable = source.get_state_set().contains(Atspi.StateType.FOCUSABLE)
         notices.append((source.get_name(), focusable, extents.width, extents.height))
     except GLib.Error:
