@@ -54,7 +54,8 @@ void Encounter::load()
     ShowPicture(ui.pimage, n(100 + game_.pc.pclass));
     ui.pimage->hide(); // the portrait waits for a fight
     ShowPicture(ui.TravelImg, QStringLiteral("path"));
-    for (QLabel* label : {ui.ptxt, ui.montxt, ui.fdistance, ui.traveldist, ui.pdmglabel, ui.mdmglabel, ui.desttxt, ui.eindex})
+    for (QLabel* label : std::initializer_list<QLabel*>{ui.ptxt, ui.montxt, ui.fdistance, ui.traveldist, ui.pdmglabel,
+                                                        ui.mdmglabel, ui.desttxt, ui.eindex})
         label->clear();
     ui.moveback->setText(game_.travel.originname);
     game_.mon.infight = kFalse;
