@@ -1,4 +1,5 @@
 #include "clicklabel.h"
+#include "focus.h"
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
@@ -166,15 +167,28 @@ void ClickLabel::paintEvent(QPaintEvent* event)
 {
     const QFont f = fittingFont();
     const bool edged = edge_.isValid() && !text().isEmpty();
-    if (!edged && QFontInfo(f).pixelSize() >= QFontInfo(font()).pixelSize()) return QLabel::paintEvent(event);
-    QFrame::paintEvent(event); // the frame and the background as the label draws them
-    QPainter painter(this);
-    if (edged) {
-        const Edging& e = edging(f);
-        painter.drawImage(QPointF(0, 0), e.image);
-        painter.translate(e.shift);
+    if (!edged && QFontInfo(f).pixelSize() >= QFontInfo(font()).pixelSize()) {
+        QLabel::paintEvent(event);
+    } else {
+        QFrame::paintEvent(event); // the frame and the background as the label draws them
+        QPainter painter(this);
+        if (edged) {
+            const Edging& e = edging(f);
+            painter.drawImage(QPointF(0, 0), e.image);
+            painter.translate(e.shift);
+        }
+        drawText(*this, painter, f, palette());
     }
-    drawText(*this, painter, f, palette());
+    if (hasFocus()) {
+        QPainter painter(this);
+        drawFocusFrame(painter, rect(), 1); // at the very edge: the text comes close to it
+    }
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (hasClickHandler() && isClickKey(event)) return click();
+    QLabel::keyPressEvent(event);
 }
 
 } // namespace dusk

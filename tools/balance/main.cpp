@@ -10,6 +10,7 @@
 #include "game/forms.h"
 #include "game/game.h"
 #include "game/playeraction.h"
+#include "platform/picturebox.h"
 #include "platform/random.h"
 #include "platform/settle.h"
 #include "platform/soundoutput.h"
@@ -48,10 +49,10 @@ const char* fateName(Fate f)
 QString routeName(int route)
 {
     switch (route) {
-    case 1: return QStringLiteral("woods-to-safe-haven");
-    case 2: return QStringLiteral("woods-to-eclipse");
-    case 3: return QStringLiteral("abandon-mines");
-    case 4: return QStringLiteral("goblin-caves");
+    case RouteCode::WoodsToSafeHaven: return QStringLiteral("woods-to-safe-haven");
+    case RouteCode::WoodsToEclipse: return QStringLiteral("woods-to-eclipse");
+    case RouteCode::AbandonMines: return QStringLiteral("abandon-mines");
+    case RouteCode::GoblinCaves: return QStringLiteral("goblin-caves");
     }
     return QStringLiteral("-");
 }
@@ -102,7 +103,12 @@ Result play(int pclass, quint64 seed, int trips)
         game.screens.show(forms::cselect);
         settleEvents();
         long long done = 0;
+        const bool trace = qEnvironmentVariableIsSet("DUSK_BALANCE_TRACE"); // every action, for whoever tunes the policy
         while (const auto action = policy.next(trips)) {
+            if (trace)
+                std::fprintf(stderr, "%-28s hp %d/%d mp %d abi %d | %s hp %d at %d | route %d at %d\n", qPrintable(action->line()),
+                             game.pc.php, game.pc.pmaxhp, game.pc.pmp, game.pc.pabi, qPrintable(game.mon.monname),
+                             game.mon.monhp, game.mon.mondist, game.travel.route, game.travel.traveldist);
             if (const QString refused = actions.take(*action); !refused.isEmpty()) {
                 std::fprintf(stderr, "dusk-balance: %s: %s (seed %llu)\n", qPrintable(action->line()), qPrintable(refused),
                              static_cast<unsigned long long>(seed));
@@ -236,13 +242,13 @@ int main(int argc, char** argv)
         seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok) refuse(QStringLiteral("--seed takes a whole number, not '%1'").arg(parser.value(QStringLiteral("seed"))));
     }
-    QList<int> classes = {1, 2, 3, 4};
+    QList<int> classes = {dusk::ClassCode::Warrior, dusk::ClassCode::Wizard, dusk::ClassCode::Ranger, dusk::ClassCode::Rogue};
     if (parser.isSet(QStringLiteral("class"))) {
         const QString name = parser.value(QStringLiteral("class")).toLower();
         const auto at = std::find(std::begin(kClassNames), std::end(kClassNames), name.toStdString());
         if (at == std::end(kClassNames))
             refuse(QStringLiteral("--class takes warrior, wizard, ranger or rogue, not '%1'").arg(parser.value(QStringLiteral("class"))));
-        classes = {int(at - std::begin(kClassNames)) + 1};
+        classes = {int(at - std::begin(kClassNames)) + dusk::ClassCode::Warrior};
     }
 
     std::vector<Job> jobs;
@@ -272,6 +278,7 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     NoPainting noPainting;
     app.installEventFilter(&noPainting);
+    dusk::PictureBox::setDrawingAhead(false);
     QElapsedTimer clock;
     clock.start();
 

@@ -13,8 +13,8 @@ namespace dusk::balance {
 
 namespace {
 
-constexpr int kWarrior = 1, kWizard = 2, kRanger = 3, kRogue = 4;
-constexpr int kMines = 3, kCaves = 4;
+constexpr int kWarrior = ClassCode::Warrior, kWizard = ClassCode::Wizard, kRanger = ClassCode::Ranger, kRogue = ClassCode::Rogue;
+constexpr int kMines = RouteCode::AbandonMines, kCaves = RouteCode::GoblinCaves;
 
 // How many Rest clicks a trip may spend on getting its breath back.
 constexpr int kRestsPerTrip = 80;
@@ -166,7 +166,7 @@ std::optional<PlayerAction> Policy::inTown(Screen* town, int tripLimit)
     }
     // where to: the story's next place when the character is ready for it, else the woods road
     const int s1 = pc.special[0].value();
-    const bool safeHaven = game_->travel.tier != 2;
+    const bool safeHaven = game_->travel.tier != i16(TownCode::Eclipse);
     const int rank = nextStoryRank();
     const bool dungeon = safeHaven ? (s1 == 0 || s1 == 2) && readyFor(rank) : s1 == 8 && readyFor(rank);
     auto a = click(form, dungeon ? "Travel2" : "Travel");
@@ -266,7 +266,9 @@ bool Policy::wantsToTurnBack() const
 {
     const Character& pc = game_->pc;
     const TravelState& t = game_->travel;
-    const bool weak = below(pc.php, pc.pmaxhp, 30) && pc.predpot <= 0;
+    // weak: low on hit points with no Red potion, or a Wizard out of mana with no Blue one
+    const bool outOfMana = pclass_ == kWizard && pc.pmp < pc.poffspell + pc.plvl && pc.pbluepot <= 0;
+    const bool weak = (below(pc.php, pc.pmaxhp, 30) && pc.predpot <= 0) || outOfMana;
     if (t.route == kMines || t.route == kCaves) {
         // into a dungeon for one story fight, and out again
         const int s1 = pc.special[0].value(), s3 = pc.special[2].value();
@@ -346,7 +348,12 @@ std::optional<PlayerAction> Policy::inFight()
     // the story off.
     const int s1 = pc.special[0].value(), s2 = pc.special[1].value(), s3 = pc.special[2].value();
     const bool spares = m.bossfight == kTrue && ((s2 == 0 && s1 != 2) || s2 == 2 || s3 == 2);
-    const bool dangerous = !spares && threat * 3 > pc.php && m.monhp > 2 * lvl + 5;
+    // a class that shoots keeps its distance, as the library's tome advises: 40 yards or more,
+    // unless the monster is nearly dead, and never trades blows up close
+    const bool shoots = (pclass_ == kWizard && (pc.poffspell > 0 || pc.pranged > 0) && pc.pmp > 0) ||
+                        ((pclass_ == kRanger || pclass_ == kRogue) && pc.pranged > 0);
+    // one that shoots only fears the rare monsters and the story opponents: the others it keeps off
+    const bool dangerous = !spares && threat * 3 > pc.php && m.monhp > 2 * lvl + 5 && (!shoots || m.monrank >= 12);
     if ((dangerous && d >= 5) || (!spares && below(pc.php, pc.pmaxhp, 20))) {
         if (pc.pblackpot > 0 && d < 4)
             if (auto a = click("Encounter", "item4")) return a;
@@ -356,11 +363,7 @@ std::optional<PlayerAction> Policy::inFight()
         if (worth && f.abilitybonus == 0 && pc.pabi >= 2 * lvl) return click("Encounter", "ability1");
         return std::nullopt;
     };
-    // a class that shoots keeps its distance, as the library's tome advises: 40 yards or more,
-    // unless the monster is nearly dead
-    const bool shoots = (pclass_ == kWizard && (pc.poffspell > 0 || pc.pranged > 0) && pc.pmp > 0) ||
-                        ((pclass_ == kRanger || pclass_ == kRogue) && pc.pranged > 0);
-    if (shoots && d < 4 && m.monhp > 2 * lvl + 5) {
+    if (shoots && (d == 0 || (d < 4 && m.monhp > lvl + 2))) {
         if (pclass_ == kRogue && pc.pabi > 4 * lvl)
             if (auto a = click("Encounter", "ability2")) return a; // Evade
         if (d <= 1 && pc.pblackpot > 0 && m.monrank >= 7)
@@ -409,6 +412,14 @@ std::optional<PlayerAction> Policy::inFight()
         }
         break;
     }
+    // a Wizard with no spell, staff shot or Blue potion left has nothing to fight with: he backs away
+    if (pclass_ == kWizard && !shoots && pc.pbluepot <= 0)
+        if (auto a = click("Encounter", "pretreat")) return a;
+    // one that shoots waits for a monster out of sight to come into range, or for its bow or
+    // daggers to be ready again after an Evade (until the monster's next turn, only the blow of
+    // the hand is offered, and a blow of the hand at a distance is answered as one up close)
+    if (shoots && d > 0)
+        if (auto a = click("Encounter", "pdefend")) return a;
     // up close whatever the class; from afar, closing in
     for (const char* control : {"pattack", "padvance", "pdefend", "pretreat"})
         if (auto a = click("Encounter", control)) return a;
