@@ -2,8 +2,11 @@
 // A label that answers clicks (and, when it does, Enter and Space with the keyboard focus on it),
 // and whose long texts (the townsfolk's stories, the road's messages)
 // are drawn a little smaller when they would not fit its box at its own size, so that nothing is
-// cut off. Its texts are news (see NewsLabel).
+// cut off. Its texts are news (see NewsLabel). Over a picture it can draw a thin edge around its
+// letters, in a colour that stands out from the letters' own, so that they read whatever part of
+// the picture lies under them.
 #include "newslabel.h"
+#include <QImage>
 #include <QMetaMethod>
 #include <QMouseEvent>
 
@@ -11,6 +14,7 @@ namespace dusk {
 
 class ClickLabel : public NewsLabel {
     Q_OBJECT
+    Q_PROPERTY(QColor edge READ edge WRITE setEdge)
 public:
     using NewsLabel::NewsLabel;
     void click()
@@ -22,6 +26,16 @@ public:
 
     // The font the text is drawn in: the label's own, or a smaller one where the text needs it.
     QFont fittingFont() const;
+
+    // The colour of the edge around the letters; none while it is invalid (the default).
+    QColor edge() const { return edge_; }
+    void setEdge(const QColor& colour)
+    {
+        edge_ = colour;
+        update();
+    }
+    // How far the edge reaches beyond the letters, in pixels of the screen at scale 1.
+    static constexpr int kEdgeWidth = 2;
 
 signals:
     // A click is about to run its handler (the session recorder notes it first).
@@ -38,6 +52,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The edge around the letters of the text as drawn in font f, for the label's size and the
+    // screen's pixel ratio, and how far the letters are moved to leave room for it.
+    struct Edging {
+        QImage image;
+        QPointF shift;
+    };
+    const Edging& edging(const QFont& f) const;
+
+    QColor edge_;
     // the last font worked out, for the text, font and box it was worked out for
     mutable struct {
         QString text;
@@ -45,6 +68,15 @@ private:
         QSize box;
         QFont fitting;
     } fitted_;
+    // the last edge drawn, for the text, font, size, pixel ratio and colour it was drawn for
+    mutable struct {
+        QString text;
+        QFont font;
+        QSize size;
+        qreal ratio = 0;
+        QColor colour;
+        Edging drawn;
+    } edged_;
 };
 
 } // namespace dusk
