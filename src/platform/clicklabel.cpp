@@ -1,6 +1,7 @@
 #include "clicklabel.h"
+#include <QImage>
 #include <QPainter>
-#include <QStyle>
+#include <QStyleOption>
 
 namespace dusk {
 
@@ -14,7 +15,23 @@ QString shown(const QString& text)
     return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// The height the text takes in a box of that width, laid out in that font as the label draws it.
+qreal heightOf(const QString& text, const QFont& font, const QRectF& box, const QTextOption& wrapping)
+{
+    static QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied); // any device measures a font given in pixels alike
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    return painter.boundingRect(box, text, wrapping).height();
+}
+
 } // namespace
+
+QTextOption ClickLabel::wrapping() const
+{
+    QTextOption option(alignment());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
 
 QFont ClickLabel::fittingFont() const
 {
@@ -26,9 +43,9 @@ QFont ClickLabel::fittingFont() const
     fitted_.font = f;
     fitted_.box = box.size();
     if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize()); // a size given in points
-    const int flags = int(alignment()) | Qt::TextWordWrap;
+    const QTextOption option = wrapping();
     const QString text = shown(this->text());
-    while (f.pixelSize() > kSmallestPixels && QFontMetrics(f).boundingRect(box, flags, text).height() > box.height())
+    while (f.pixelSize() > kSmallestPixels && heightOf(text, f, box, option) > box.height())
         f.setPixelSize(f.pixelSize() - 1);
     fitted_.fitting = f;
     return f;
@@ -36,14 +53,15 @@ QFont ClickLabel::fittingFont() const
 
 void ClickLabel::paintEvent(QPaintEvent* event)
 {
-    const QFont f = fittingFont();
-    if (QFontInfo(f).pixelSize() >= QFontInfo(font()).pixelSize()) return QLabel::paintEvent(event);
+    if (!wordWrap()) return QLabel::paintEvent(event);
     QFrame::paintEvent(event); // the frame and the background as the label draws them
     QPainter painter(this);
-    painter.setFont(f);
+    painter.setFont(fittingFont());
+    QStyleOption option; // the text's colour as the label's own drawing takes it
+    option.initFrom(this);
+    painter.setPen(QPen(option.palette.brush(foregroundRole()), 1));
     const QRect box = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
-    style()->drawItemText(&painter, box, int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), shown(text()),
-                          foregroundRole());
+    painter.drawText(QRectF(box), shown(text()), wrapping());
 }
 
 } // namespace dusk

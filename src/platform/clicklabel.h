@@ -1,10 +1,12 @@
 #pragma once
 // A label that answers clicks, and whose long texts (the townsfolk's stories, the road's messages)
 // are drawn a little smaller when they would not fit its box at its own size, so that nothing is
-// cut off.
+// cut off. Its lines break between words, and a word wider than the box (a long name without
+// blanks) is broken where the box ends rather than running past it.
 #include <QLabel>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QTextOption>
 
 namespace dusk {
 
@@ -21,6 +23,9 @@ public:
 
     // The font the text is drawn in: the label's own, or a smaller one where the text needs it.
     QFont fittingFont() const;
+    // How the text is laid out in the box when the label wraps: at word boundaries, and within a
+    // word only where the word alone is wider than the box.
+    QTextOption wrapping() const;
 
 signals:
     // A click is about to run its handler (the session recorder notes it first).
