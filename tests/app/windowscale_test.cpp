@@ -1,13 +1,8 @@
 // How large the screens are drawn: the largest --scale at which the game's largest screen, with the
 // frame a window manager puts around it, fits the room a display has.
-#include "../common/declineddialogs.h"
-#include "app/screens.h"
+#include "../common/screensgame.h"
 #include "app/windowscale.h"
 #include "game/forms.h"
-#include "game/game.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
-#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace dusk {
@@ -45,11 +40,8 @@ TEST(WindowScale, TheRoomForWindowsLeavesTheirFrame)
 // and the height of the tallest.
 TEST(WindowScale, TheLargestScreenIsAsWideAndAsTallAsTheGamesLargest)
 {
-    DeclinedDialogs dialogs;
-    GameRandom random;
-    RecordingSoundOutput sound;
-    Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
-    defineScreens(game);
+    ScreensGame test;
+    Game& game = test.game;
     QSize largest;
     for (FormName form : {forms::cselect, forms::Cview, forms::Area1, forms::Area2, forms::Encounter, forms::Shop,
                           forms::ShopDialog, forms::test}) {
@@ -60,8 +52,6 @@ TEST(WindowScale, TheLargestScreenIsAsWideAndAsTallAsTheGamesLargest)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(largestScreen(), largest);
-    game.screens.closeAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

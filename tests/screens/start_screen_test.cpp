@@ -1,15 +1,9 @@
 // The start screen as the player sees it: the title "Duskwander", yellow over its dark red shadow,
 // lies wholly inside the title picture at every scale the game is drawn at (--scale from 1 to 4,
 // fractions too).
-#include "../common/declineddialogs.h"
-#include "app/look.h"
-#include "app/screens.h"
+#include "../common/screensgame.h"
 #include "game/forms.h"
-#include "game/game.h"
 #include "platform/picturebox.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <cmath>
@@ -30,13 +24,8 @@ QImage drawn(QWidget* screen, double scale)
 
 TEST(StartScreen, TheTitleLiesInsideThePictureAtEveryScale)
 {
-    setUpLook(*qApp); // the game's fonts
-    DeclinedDialogs dialogs;
-    GameRandom random;
-    RecordingSoundOutput sound;
-    Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
-    defineScreens(game);
-    Screen* start = game.screens.show(forms::cselect);
+    ScreensGame test; // with the game's fonts
+    Screen* start = test.game.screens.show(forms::cselect);
     ASSERT_NE(start, nullptr);
     auto* picture = start->findChild<PictureBox*>(QStringLiteral("Image1"));
     ASSERT_NE(picture, nullptr);
@@ -64,8 +53,6 @@ TEST(StartScreen, TheTitleLiesInsideThePictureAtEveryScale)
             << changed.top() << " to " << changed.bottom() << "; the picture x " << insidePixels.left() << " to "
             << insidePixels.right() << ", y " << insidePixels.top() << " to " << insidePixels.bottom();
     }
-    game.screens.closeAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -1,16 +1,10 @@
 // Everything the townsfolk can say is shown whole in the story panel of its town: a text too long
 // for the panel at the screen's font is drawn smaller, never cut off, and never below a size that
 // is still readable; a name too long for a line is broken at the panel's edge.
-#include "../common/declineddialogs.h"
-#include "app/look.h"
-#include "app/screens.h"
+#include "../common/screensgame.h"
 #include "core/dialogue.h"
 #include "game/forms.h"
-#include "game/game.h"
 #include "platform/clicklabel.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
 #include <QApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -132,12 +126,8 @@ void expectDrawnWhole(ClickLabel* label, const char* where)
 
 TEST(StoryPanel, EveryTextOfATownIsShownWhole)
 {
-    setUpLook(*qApp); // the game's fonts
-    DeclinedDialogs dialogs;
-    GameRandom random;
-    RecordingSoundOutput sound;
-    Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
-    defineScreens(game);
+    ScreensGame test; // with the game's fonts
+    Game& game = test.game;
     game.pc.pclass = 1;
     game.pc.pclassname = QStringLiteral("Warrior");
     for (auto [town, form] : {std::pair(TownCode::SafeHaven, forms::Area1), std::pair(TownCode::Eclipse, forms::Area2)}) {
@@ -162,8 +152,6 @@ TEST(StoryPanel, EveryTextOfATownIsShownWhole)
         EXPECT_GT(smaller, 0) << form.latin1() << ": the longest texts do not fit at the screen's own size";
         game.screens.close(form);
     }
-    game.screens.closeAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A name without blanks, wider than the panel, is broken where the panel ends: every text that
@@ -171,12 +159,8 @@ TEST(StoryPanel, EveryTextOfATownIsShownWhole)
 // names and texts with no name come out whole as ever.
 TEST(StoryPanel, ALongNameIsBrokenAtThePanelsEdge)
 {
-    setUpLook(*qApp);
-    DeclinedDialogs dialogs;
-    GameRandom random;
-    RecordingSoundOutput sound;
-    Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
-    defineScreens(game);
+    ScreensGame test; // with the game's fonts
+    Game& game = test.game;
     game.pc.pclass = 1;
     game.pc.pclassname = QStringLiteral("Warrior");
     const QString names[] = {QStringLiteral("Ada"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"),
@@ -199,8 +183,6 @@ TEST(StoryPanel, ALongNameIsBrokenAtThePanelsEdge)
         }
         game.screens.close(form);
     }
-    game.screens.closeAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
