@@ -1,4 +1,5 @@
 #include "recorder.h"
+#include "../game/playeraction.h"
 #include "../platform/clicklabel.h"
 #include "../platform/gametimer.h"
 #include "../platform/picturebox.h"
@@ -71,7 +72,7 @@ void watchForDeath(int fd)
 #endif
 }
 
-const QString kTick = QStringLiteral("tick");
+const QString kTick = PlayerAction::tick().line();
 
 } // namespace
 
@@ -111,14 +112,14 @@ void SessionRecorder::write(const QString& line) { out_ << line << '\n'; }
 void SessionRecorder::writeTicks()
 {
     if (ticks_ == 0) return;
-    write(ticks_ == 1 ? kTick : QStringLiteral("tick %1").arg(ticks_));
+    write(PlayerAction::tick(ticks_).line());
     ticks_ = 0;
 }
 
 QString SessionRecorder::unwritten() const
 {
     QString tail;
-    if (ticks_ > 0) tail += (ticks_ == 1 ? kTick : QStringLiteral("tick %1").arg(ticks_)) + QLatin1Char('\n');
+    if (ticks_ > 0) tail += PlayerAction::tick(ticks_).line() + QLatin1Char('\n');
     for (const QString& a : answers_) tail += a + QLatin1Char('\n');
     if (!current_.isEmpty()) tail += current_ + QLatin1Char('\n');
     return tail;
@@ -172,7 +173,7 @@ bool SessionRecorder::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show) {
         if (auto* screen = qobject_cast<Screen*>(watched)) watch(screen);
     } else if (event->type() == QEvent::Close && event->spontaneous()) {
-        if (auto* screen = qobject_cast<Screen*>(watched)) started(QStringLiteral("close %1").arg(screen->formName()));
+        if (auto* screen = qobject_cast<Screen*>(watched)) started(PlayerAction::close(screen->formName()).line());
     }
     return false;
 }
@@ -185,7 +186,7 @@ void SessionRecorder::watch(Screen* screen)
     watched_.insert(screen);
     connect(screen, &QObject::destroyed, this, [this, screen] { watched_.remove(screen); });
     const QString form = screen->formName();
-    const auto clickOf = [form](QWidget* w) { return QStringLiteral("click %1.%2").arg(form, w->objectName()); };
+    const auto clickOf = [form](QWidget* w) { return PlayerAction::click(form, w->objectName()).line(); };
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
         // a button is let go of just before its click, and sometimes without one (its window lost
         // the focus while it was held down): the click that follows makes it sure
@@ -202,7 +203,7 @@ void SessionRecorder::watch(Screen* screen)
 MsgAnswer SessionRecorder::messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons)
 {
     const MsgAnswer a = inner_.messageBox(parent, text, title, buttons);
-    answered(QStringLiteral("answer %1").arg(a == MsgAnswer::Yes ? "yes" : a == MsgAnswer::No ? "no" : "ok"));
+    answered(PlayerAction::answer(a == MsgAnswer::Yes ? "yes" : a == MsgAnswer::No ? "no" : "ok").line());
     return a;
 }
 
@@ -210,14 +211,14 @@ QString SessionRecorder::inputBox(QWidget* parent, const QString& prompt, const 
 {
     const QString text = inner_.inputBox(parent, prompt, title, defaultText);
     // an empty answer and a cancel are the same to the game
-    answered(text.isEmpty() ? QStringLiteral("input-cancel") : QStringLiteral("input %1").arg(text));
+    answered((text.isEmpty() ? PlayerAction::inputCancel() : PlayerAction::input(text)).line());
     return text;
 }
 
 QString SessionRecorder::fileDialog(QWidget* parent, const FileDialogSettings& settings)
 {
     const QString path = inner_.fileDialog(parent, settings);
-    answered(path.isEmpty() ? QStringLiteral("file-cancel") : QStringLiteral("file %1").arg(QDir::current().relativeFilePath(path)));
+    answered((path.isEmpty() ? PlayerAction::fileCancel() : PlayerAction::file(QDir::current().relativeFilePath(path))).line());
     return path;
 }
 

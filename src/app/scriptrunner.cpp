@@ -2,12 +2,12 @@
 #include "screens.h"
 #include "../game/forms.h"
 #include "../game/game.h"
+#include "../game/playeraction.h"
 #include "../game/statevars.h"
 #include "../platform/dialogs.h"
 #include "../platform/gametimer.h"
 #include "../platform/picturebox.h"
-#include "../platform/playerinput.h"
-#include "../platform/clicklabel.h"
+#include "../platform/settle.h"
 #include "../platform/random.h"
 #include "../platform/soundoutput.h"
 #include <QAbstractButton>
@@ -37,10 +37,8 @@ struct Failure : std::runtime_error {
 class ScriptDialogs final : public Dialogs {
 public:
     struct Answer {
-        enum Kind { Message, Input, File } kind;
-        QString value; // yes/no/ok, the text, or the path
-        bool cancel = false;
-        int line = 0;
+        PlayerAction action;
+        int line = 0; // the line of the script that gave it
     };
 
     MsgAnswer messageBox(QWidget*, const QString& text, const QString& title, MsgButtons buttons) override
@@ -48,13 +46,13 @@ public:
         const bool yesNo = buttons == MsgButtons::YesNo;
         log_ << QStringLiteral("msgbox title=%1 text=%2 buttons=%3")
                     .arg(quoted(title.isEmpty() ? gameTitle() : title), quoted(text), yesNo ? "yesno" : "ok");
-        Answer a;
-        if (!take(Answer::Message, QStringLiteral("message box %1").arg(quoted(text)), a)) return yesNo ? MsgAnswer::No : MsgAnswer::Ok;
-        if (yesNo && a.value == QLatin1String("yes")) return MsgAnswer::Yes;
-        if (yesNo && a.value == QLatin1String("no")) return MsgAnswer::No;
-        if (!yesNo && a.value == QLatin1String("ok")) return MsgAnswer::Ok;
+        PlayerAction a;
+        if (!take(PlayerAction::Kind::Answer, QStringLiteral("message box %1").arg(quoted(text)), a)) return yesNo ? MsgAnswer::No : MsgAnswer::Ok;
+        if (yesNo && a.text == QLatin1String("yes")) return MsgAnswer::Yes;
+        if (yesNo && a.text == QLatin1String("no")) return MsgAnswer::No;
+        if (!yesNo && a.text == QLatin1String("ok")) return MsgAnswer::Ok;
         problem_ = QStringLiteral("answer %1 does not fit the %2 message box %3")
-                       .arg(a.value, yesNo ? "Yes/No" : "OK", quoted(text));
+                       .arg(a.text, yesNo ? "Yes/No" : "OK", quoted(text));
         return yesNo ? MsgAnswer::No : MsgAnswer::Ok;
     }
 
@@ -62,9 +60,9 @@ public:
     {
         log_ << QStringLiteral("inputbox title=%1 prompt=%2 default=%3")
                     .arg(quoted(title.isEmpty() ? gameTitle() : title), quoted(prompt), quoted(defaultText));
-        Answer a;
-        if (!take(Answer::Input, QStringLiteral("input box %1").arg(quoted(prompt)), a) || a.cancel) return {};
-        return a.value;
+        PlayerAction a;
+        if (!take(PlayerAction::Kind::Input, QStringLiteral("input box %1").arg(quoted(prompt)), a) || a.cancel) return {};
+        return a.text;
     }
 
     QString fileDialog(QWidget*, const FileDialogSettings& s) override
@@ -74,26 +72,26 @@ public:
         log_ << QStringLiteral("filedialog kind=%1 folder=%2 name=%3 filter=%4 extension=%5 overwrite-prompt=%6")
                     .arg(s.save ? "save" : "open", quoted(folder), quoted(s.fileName),
                          quoted(s.filter), quoted(s.defaultExtension), s.confirmOverwrite ? "1" : "0");
-        Answer a;
-        if (!take(Answer::File, QStringLiteral("%1 dialog").arg(s.save ? "save" : "open"), a) || a.cancel) return {};
-        return QDir::current().absoluteFilePath(a.value);
+        PlayerAction a;
+        if (!take(PlayerAction::Kind::File, QStringLiteral("%1 dialog").arg(s.save ? "save" : "open"), a) || a.cancel) return {};
+        return QDir::current().absoluteFilePath(a.text);
     }
 
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
-    void queue(Answer a) { answers_.push_back(std::move(a)); }
+    void queue(const PlayerAction& answer, int line) { answers_.push_back({answer, line}); }
     const std::deque<Answer>& waiting() const { return answers_; }
     QString takeProblem() { return std::exchange(problem_, QString()); }
     QStringList takeLog() { return std::exchange(log_, QStringList()); }
 
 private:
-    bool take(Answer::Kind kind, const QString& what, Answer& out)
+    bool take(PlayerAction::Kind kind, const QString& what, PlayerAction& out)
     {
         if (!problem_.isEmpty()) return false;
-        if (answers_.empty() || answers_.front().kind != kind) {
+        if (answers_.empty() || answers_.front().action.kind != kind) {
             problem_ = QStringLiteral("no answer queued for the %1").arg(what);
             return false;
         }
-        out = answers_.front();
+        out = answers_.front().action;
         answers_.pop_front();
         return true;
     }
@@ -105,19 +103,6 @@ private:
 };
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-
-// Counts the events delivered to any object while it lives.
-class EventCounter final : public QObject {
-public:
-    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent*) override
-    {
-        ++delivered;
-        return false;
-    }
-    long delivered = 0;
-};
 
 class Session {
 public:
@@ -143,22 +128,16 @@ public:
         if (command == QLatin1String("seed")) return seed(args);
         if (command == QLatin1String("draw")) return draw(args);
         start();
-        if (command == QLatin1String("click")) click(args);
-        else if (command == QLatin1String("answer")) answer(args);
-        else if (command == QLatin1String("input")) dialogs_.queue({ScriptDialogs::Answer::Input, rest, false, line_});
-        else if (command == QLatin1String("input-cancel")) dialogs_.queue({ScriptDialogs::Answer::Input, {}, true, line_});
-        else if (command == QLatin1String("file")) {
-            if (rest.isEmpty()) fail(QStringLiteral("file needs a path"));
-            dialogs_.queue({ScriptDialogs::Answer::File, rest, false, line_});
-        } else if (command == QLatin1String("file-cancel")) dialogs_.queue({ScriptDialogs::Answer::File, {}, true, line_});
-        else if (command == QLatin1String("tick")) tick(args);
-        else if (command == QLatin1String("clickat")) clickAt(args);
-        else if (command == QLatin1String("close")) closeScreen(args);
+        QString wrong;
+        if (const auto action = parseAction(command, rest, &wrong)) {
+            if (action->isAnswer()) dialogs_.queue(*action, line_);
+            else if (const QString refused = actions_.take(*action); !refused.isEmpty()) fail(refused);
+        } else if (!wrong.isEmpty()) fail(wrong);
+        else if (command == QLatin1String("wait")) wait(args);
         else if (command == QLatin1String("set")) set(rest);
         else if (command == QLatin1String("get")) get(args);
         else if (command == QLatin1String("echo")) print({rest});
         else if (command == QLatin1String("pending")) pending();
-        else if (command == QLatin1String("unhide")) unhide(args);
         else if (command == QLatin1String("show")) show(args);
         else if (command == QLatin1String("screens")) screens();
         else if (command == QLatin1String("snap")) snap(args);
@@ -231,82 +210,12 @@ private:
         return w;
     }
 
-    void click(const QStringList& args)
+    // wait MS: how long the player waited before the next action, as a recording notes it. A replay
+    // keeps the player's pace by it; the script mode plays as fast as it can.
+    static void wait(const QStringList& args)
     {
-        if (args.size() != 1) fail(QStringLiteral("click needs FORM.CONTROL"));
-        Screen* screen = nullptr;
-        QWidget* w = control(args[0], &screen);
-        if (game_.screens.blockedByModal(screen)) fail(QStringLiteral("%1 is behind a modal screen").arg(args[0]));
-        if (!w->isVisibleTo(screen)) fail(QStringLiteral("%1 is not visible").arg(args[0]));
-        if (!w->isEnabled()) fail(QStringLiteral("%1 is not enabled").arg(args[0]));
-        const QPoint centre = w->mapTo(screen, w->rect().center());
-        QWidget* top = screen->childAt(centre);
-        if (!top) fail(QStringLiteral("%1 cannot be clicked: nothing at its centre takes the click").arg(args[0]));
-        if (top != w && !w->isAncestorOf(top)) fail(QStringLiteral("%1 is covered by %2").arg(args[0], top->objectName()));
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
-        else if (auto* picture = qobject_cast<PictureBox*>(w)) picture->click();
-        else if (auto* label = qobject_cast<ClickLabel*>(w)) label->click();
-        // any other control (a label without a handler) takes the click and does nothing with it
-    }
-
-    // clickat FORM X Y: the player's click at a pixel of the screen, taken by whatever lies on top
-    // there, or by nothing.
-    void clickAt(const QStringList& args)
-    {
-        if (args.size() != 3) fail(QStringLiteral("clickat needs FORM X Y"));
-        Screen* screen = openScreen(args[0]);
-        bool okX = false, okY = false;
-        const QPoint at(args[1].toInt(&okX), args[2].toInt(&okY));
-        if (!okX || !okY) fail(QStringLiteral("clickat needs X and Y in whole pixels"));
-        if (!screen->rect().contains(at))
-            fail(QStringLiteral("%1,%2 lies outside %3 (%4 x %5 pixels)")
-                     .arg(args[1], args[2], args[0]).arg(screen->width()).arg(screen->height()));
-        if (game_.screens.blockedByModal(screen)) fail(QStringLiteral("%1 is behind a modal screen").arg(args[0]));
-        dusk::clickAt(screen, at);
-    }
-
-    // Makes a hidden control visible, so that a developer control can then be clicked as a player
-    // would click it.
-    void unhide(const QStringList& args)
-    {
-        if (args.size() != 1) fail(QStringLiteral("unhide needs FORM.CONTROL"));
-        Screen* screen = nullptr;
-        QWidget* w = control(args[0], &screen);
-        if (qobject_cast<Screen*>(w)) fail(QStringLiteral("%1 is not a control").arg(args[0]));
-        w->show();
-    }
-
-    void answer(const QStringList& args)
-    {
-        static const QStringList kinds = {"yes", "no", "ok"};
-        if (args.size() != 1 || !kinds.contains(args[0])) fail(QStringLiteral("answer needs yes, no or ok"));
-        dialogs_.queue({ScriptDialogs::Answer::Message, args[0], false, line_});
-    }
-
-    void tick(const QStringList& args)
-    {
-        bool ok = true;
-        const int n = args.isEmpty() ? 1 : args[0].toInt(&ok);
-        if (!ok || n < 0 || args.size() > 1) fail(QStringLiteral("tick takes a count"));
-        // the count ends early once no timer of the game is running (nothing more would happen)
-        for (int k = 0; k < n && !game_.ended(); ++k) {
-            QList<QPointer<GameTimer>> running;
-            for (Screen* s : game_.screens.openScreens())
-                for (GameTimer* timer : s->findChildren<GameTimer*>())
-                    if (timer->isRunning()) running.append(timer);
-            if (running.isEmpty()) break;
-            for (const auto& timer : running)
-                if (timer) timer->tick();
-            settle();
-        }
-    }
-
-    void closeScreen(const QStringList& args)
-    {
-        if (args.size() != 1) fail(QStringLiteral("close needs a screen"));
-        Screen* screen = openScreen(args[0]);
-        if (game_.screens.blockedByModal(screen)) fail(QStringLiteral("%1 is behind a modal screen").arg(args[0]));
-        screen->close();
+        bool ok = false;
+        if (args.size() != 1 || args[0].toLongLong(&ok) < 0 || !ok) fail(QStringLiteral("wait needs the milliseconds, a whole number"));
     }
 
     StateVar& var(const QString& name)
@@ -327,7 +236,10 @@ private:
         StateVar& v = var(name);
         if (value.startsWith(QLatin1Char('"'))) {
             // the variable takes its text between quotes, as it is once the escapes are undone
-            if (!v.set(QLatin1Char('"') + unquoted(value) + QLatin1Char('"'))) fail(QStringLiteral("%1 does not fit %2").arg(value, name));
+            QString wrong;
+            const auto text = unescapedText(value, &wrong);
+            if (!text) fail(wrong);
+            if (!v.set(QLatin1Char('"') + *text + QLatin1Char('"'))) fail(QStringLiteral("%1 does not fit %2").arg(value, name));
             return;
         }
         if (value.isEmpty()) {
@@ -337,30 +249,6 @@ private:
             return;
         }
         if (!v.set(value)) fail(QStringLiteral("%1 does not fit %2").arg(value, name));
-    }
-
-    // The text of a quoted value, its escapes undone; anything else is a failure of the line.
-    static QString unquoted(const QString& value)
-    {
-        QString text;
-        for (qsizetype k = 1; k < value.size(); ++k) {
-            const QChar c = value[k];
-            if (c == QLatin1Char('"')) {
-                if (k + 1 != value.size()) fail(QStringLiteral("%1 goes on after its closing quote").arg(value));
-                return text;
-            }
-            if (c != QLatin1Char('\\')) {
-                text += c;
-                continue;
-            }
-            if (++k == value.size()) break;
-            const QChar e = value[k];
-            if (e == QLatin1Char('r')) text += QLatin1Char('\r');
-            else if (e == QLatin1Char('n')) text += QLatin1Char('\n');
-            else if (e == QLatin1Char('"') || e == QLatin1Char('\\')) text += e;
-            else fail(QStringLiteral("%1 holds an unknown escape \\%2 (\\r, \\n, \\\" and \\\\ are known)").arg(value, e));
-        }
-        fail(QStringLiteral("%1 has no closing quote").arg(value));
     }
 
     void get(const QStringList& args)
@@ -446,24 +334,13 @@ private:
     GameRandom random_;
     RecordingSoundOutput sound_;
     Game game_;
+    PlayerActions actions_{game_};
     std::vector<StateVar> vars_;
     bool started_ = false;
     int line_ = 0;
 };
 
 } // namespace
-
-int settleEvents(int rounds)
-{
-    for (int k = 1; k <= rounds; ++k) {
-        EventCounter counter;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        if (counter.delivered == 0) return k;
-    }
-    return rounds + 1;
-}
 
 ScriptRunner::ScriptRunner(QTextStream& out, QTextStream& err, QString programFolder)
     : out_(out), err_(err), programFolder_(std::move(programFolder))

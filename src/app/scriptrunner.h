@@ -1,17 +1,13 @@
 #pragma once
 // The headless script mode: plays the game without a display or a sound device, driven by one
 // command a line. It is how tests, bug reports and automation drive the whole game.
+#include "../platform/settle.h"
 #include <QString>
 #include <QTextStream>
 
 class QIODevice;
 
 namespace dusk {
-
-// Lets what the handlers left for later happen (unloaded screens go, a program whose last screen
-// has closed ends, and whatever that sets off in turn) until a round delivers no event, for at most
-// the given rounds. Returns the rounds it took, or rounds + 1 when events were still coming.
-int settleEvents(int rounds = 1000);
 
 class ScriptRunner {
 public:

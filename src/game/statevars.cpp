@@ -1,21 +1,11 @@
 #include "statevars.h"
 #include "game.h"
+#include "playeraction.h"
 #include <limits>
 
 namespace dusk {
 
-QString quoted(const QString& text)
-{
-    QString out = QStringLiteral("\"");
-    for (QChar c : text) {
-        if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
-        else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('"')) out += QStringLiteral("\\\"");
-        else if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
-        else out += c;
-    }
-    return out + QLatin1Char('"');
-}
+QString quoted(const QString& text) { return escapedText(text); }
 
 namespace {
 

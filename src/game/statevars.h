@@ -16,7 +16,8 @@ struct StateVar {
 
 std::vector<StateVar> stateVars(Game& game);
 
-// A text as the script mode prints it: quoted, with \r, \n, \" and \\ escaped.
+// A text as the script mode prints it: quoted, with \r, \n, \" and \\ escaped (and the rare tab or
+// other control character too), as set reads it back.
 QString quoted(const QString& text);
 
 } // namespace dusk

@@ -136,10 +136,11 @@ TEST(Record, ASessionPlaysAgainToTheSameState)
 }
 
 // A name is played again exactly as it was typed: blanks around it or only blanks, a # at its
-// start, quotes.
+// start, quotes, and a line break or a tab pasted into the box with it.
 TEST(Record, NamesPlayAgainAsTheyWereTyped)
 {
-    for (const QString& name : {QStringLiteral("   "), QStringLiteral("  Ada  "), QStringLiteral("#1"), QStringLiteral("\"Bob\" ")}) {
+    for (const QString& name : {QStringLiteral("   "), QStringLiteral("  Ada  "), QStringLiteral("#1"), QStringLiteral("\"Bob\" "),
+                                QStringLiteral("Bob\nSmith"), QStringLiteral("Bob\r\nclick cselect.Quit"), QStringLiteral("tab\tbed\\")}) {
         QString script;
         QTextStream out(&script);
         QString named;

@@ -18,6 +18,7 @@
 #include "../../src/app/screens.h"
 #include "../../src/game/forms.h"
 #include "../../src/game/game.h"
+#include "../../src/game/playeraction.h"
 #include "../../src/platform/dialogs.h"
 #include "../../src/platform/gametimer.h"
 #include "../../src/platform/playerinput.h"
@@ -159,6 +160,7 @@ private:
         game_->screens.clock().setSpeed(speed_);
         connect(&game_->screens, &ScreenRegistry::closedUnderDialog, this,
                 [](const QString& form) { fail(QStringLiteral("the screen %1 closed under its open dialog").arg(form)); });
+        playerActions_ = std::make_unique<PlayerActions>(*game_);
         defineScreens(*game_);
         game_->screens.show(forms::cselect);
     }
@@ -168,6 +170,7 @@ private:
         if (!game_) return;
         if (!game_->ended()) game_->screens.closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        playerActions_.reset();
         game_.reset();
     }
 
@@ -188,6 +191,15 @@ private:
                                 fail(QStringLiteral("the travel timer ticked behind the modal screen %1").arg(s->formName()));
                     });
                 }
+    }
+
+    // Takes an action on the game's screens as the player would, through the same path as the script
+    // mode; what is noted of it says where it landed. One that the game refuses (a screen behind a
+    // modal one) is noted as refused.
+    void take(const PlayerAction& action, const QString& remark = {})
+    {
+        note(action.line() + (remark.isEmpty() ? QString() : QStringLiteral("   # ") + remark));
+        if (const QString refused = playerActions_->take(action); !refused.isEmpty()) remember(QStringLiteral("# refused: ") + refused);
     }
 
     // One thing the player's hands do on the screens, then the next after a short while.
@@ -245,10 +257,8 @@ private:
         }
         QWidget* under = screen->childAt(at);
         if (under && ending_.contains(name(under)) && !chance(5)) return;
-        note(QStringLiteral("clickat %1 %2 %3   # %4").arg(screen->formName()).arg(at.x()).arg(at.y())
-                 .arg(under ? under->objectName() : QStringLiteral("nothing")));
         const QString target = under ? name(under) : QString();
-        clickAt(screen, at);
+        take(PlayerAction::clickAt(screen->formName(), at), under ? under->objectName() : QStringLiteral("nothing"));
         if (game_ && game_->ended() && !target.isEmpty()) ending_.insert(target);
     }
 
@@ -266,8 +276,7 @@ private:
         if (ways.isEmpty()) return false;
         QWidget* w = ways[pick(ways.size())];
         const QPoint at = w->mapTo(screen, w->rect().center());
-        note(QStringLiteral("clickat %1 %2 %3   # %4, on the way").arg(screen->formName()).arg(at.x()).arg(at.y()).arg(w->objectName()));
-        clickAt(screen, at);
+        take(PlayerAction::clickAt(screen->formName(), at), w->objectName() + QStringLiteral(", on the way"));
         return true;
     }
 
@@ -281,23 +290,17 @@ private:
                 if (const auto m = mnemonic.match(b->text()); m.hasMatch()) letters << m.captured(1).front().toUpper();
         const QChar letter = !letters.isEmpty() && chance(85) ? letters[pick(letters.size())] : QChar(u'A' + pick(26));
         if (!letter.isLetter() || (endingKeys_.contains(screen->formName() + letter) && !chance(5))) return;
-        note(QStringLiteral("# Alt+%1 on %2").arg(letter).arg(screen->formName()));
         const QString form = screen->formName();
-        pressKey(screen, Qt::Key_A + (letter.unicode() - u'A'), Qt::AltModifier, QString(letter.toLower()));
+        take(PlayerAction::key(form, QStringLiteral("Alt+") + letter));
         if (game_ && game_->ended()) endingKeys_.insert(form + letter);
     }
 
     void moveKey(Screen* screen)
     {
-        static const std::pair<int, const char*> keys[] = {{Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"},
-                                                           {Qt::Key_Return, "Enter"}, {Qt::Key_Space, "Space"},
-                                                           {Qt::Key_Escape, "Escape"}};
-        const auto& [key, name] = keys[pick(std::size(keys))];
+        static const char* const keys[] = {"Tab", "Shift+Tab", "Return", "Space", "Esc"};
         QWidget* focus = screen->focusWidget();
-        note(QStringLiteral("# %1 on %2 (focus on %3)").arg(QLatin1String(name), screen->formName(),
-                                                           focus ? focus->objectName() : QStringLiteral("nothing")));
-        pressKey(screen, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier,
-                 key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        take(PlayerAction::key(screen->formName(), QString::fromLatin1(keys[pick(std::size(keys))])),
+            QStringLiteral("focus on ") + (focus ? focus->objectName() : QStringLiteral("nothing")));
     }
 
     // The player watches the walk for a while.
@@ -314,8 +317,7 @@ private:
         for (Screen* s : open)
             if (s->formName() == forms::Encounter.toString() && !game_->screens.blockedByModal(s))
                 if (auto* hidden = s->findChild<QWidget*>(QStringLiteral("Command1")); hidden && hidden->isHidden()) {
-                    note(QStringLiteral("unhide Encounter.Command1"));
-                    hidden->show();
+                    take(PlayerAction::unhide(s->formName(), hidden->objectName()));
                     return;
                 }
     }
@@ -323,8 +325,7 @@ private:
     void closeButton(Screen* screen)
     {
         if (game_->screens.blockedByModal(screen)) return;
-        note(QStringLiteral("close %1").arg(screen->formName()));
-        screen->close();
+        take(PlayerAction::close(screen->formName()));
     }
 
     void clickBehindDialog()
@@ -334,8 +335,7 @@ private:
         if (open.isEmpty()) return;
         Screen* s = open[pick(open.size())];
         const QPoint at(pick(s->width()), pick(s->height()));
-        note(QStringLiteral("clickat %1 %2 %3   # behind the dialog").arg(s->formName()).arg(at.x()).arg(at.y()));
-        clickAt(s, at);
+        take(PlayerAction::clickAt(s->formName(), at), QStringLiteral("behind the dialog"));
     }
 
     // The dialog open now is answered after a random delay, by mouse or keyboard.
@@ -464,6 +464,7 @@ private:
     long long actions_;
     double seconds_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<PlayerActions> playerActions_;
     QTimer hands_, answers_;
     QElapsedTimer clock_;
     QPointer<QDialog> waiting_;

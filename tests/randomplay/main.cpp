@@ -16,18 +16,15 @@
 // screen's hidden button, as the script mode's "unhide" does.
 #include "../../src/app/look.h"
 #include "../../src/app/screens.h"
-#include "../../src/app/scriptrunner.h"
 #include "../../src/core/savefile.h"
 #include "../../src/game/forms.h"
 #include "../../src/game/game.h"
-#include "../../src/platform/clicklabel.h"
+#include "../../src/game/playeraction.h"
 #include "../../src/platform/dialogs.h"
-#include "../../src/platform/gametimer.h"
-#include "../../src/platform/picturebox.h"
 #include "../../src/platform/random.h"
+#include "../../src/platform/settle.h"
 #include "../../src/platform/soundoutput.h"
 #include "report.h"
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,7 +58,8 @@ public:
     {
         MsgAnswer a = MsgAnswer::Ok;
         if (buttons == MsgButtons::YesNo) a = pick(2) == 0 ? MsgAnswer::Yes : MsgAnswer::No;
-        note(QStringLiteral("answer %1   # %2").arg(a == MsgAnswer::Yes ? "yes" : a == MsgAnswer::No ? "no" : "ok", text.left(50).simplified()));
+        note(PlayerAction::answer(a == MsgAnswer::Yes ? "yes" : a == MsgAnswer::No ? "no" : "ok").line() + QStringLiteral("   # ") +
+             text.left(50).simplified());
         return a;
     }
 
@@ -70,18 +68,18 @@ public:
         static const char* const names[] = {"Newbie", "A", "Tom & Jerry", "  blanks  ", "\"quoted\"",
                                             "Ünïcödé", "a very long name that goes on and on past every label"};
         if (pick(8) == 0) {
-            note(QStringLiteral("input-cancel"));
+            note(PlayerAction::inputCancel().line());
             return {};
         }
         const QString name = QString::fromUtf8(names[pick(std::size(names))]);
-        note(QStringLiteral("input %1").arg(name));
+        note(PlayerAction::input(name).line());
         return name;
     }
 
     QString fileDialog(QWidget*, const FileDialogSettings& s) override
     {
         if (pick(5) == 0) {
-            note(QStringLiteral("file-cancel"));
+            note(PlayerAction::fileCancel().line());
             return {};
         }
         // a save goes to one of three names; an open picks any file of the folder (the real saves
@@ -95,7 +93,7 @@ public:
             there << QStringLiteral("missing.rpg");
             name = there[qsizetype(pick(std::size_t(there.size())))];
         }
-        note(QStringLiteral("file %1").arg(name));
+        note(PlayerAction::file(name).line());
         const QString path = QDir(folder_).filePath(name);
         if (s.save) lastSave_ = path;
         return path;
@@ -112,24 +110,6 @@ private:
     QString folder_;
     QString lastSave_;
 };
-
-// A control the player may click: the same test as the script mode's "click".
-bool clickable(ScreenRegistry& screens, Screen* screen, QWidget* w)
-{
-    if (screens.blockedByModal(screen)) return false;
-    if (!w->isVisibleTo(screen) || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
-    const bool kind = qobject_cast<QAbstractButton*>(w) || qobject_cast<PictureBox*>(w) || qobject_cast<ClickLabel*>(w);
-    if (!kind) return false;
-    QWidget* top = screen->childAt(w->mapTo(screen, w->rect().center()));
-    return top && (top == w || w->isAncestorOf(top));
-}
-
-void click(QWidget* w)
-{
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
-    else if (auto* picture = qobject_cast<PictureBox*>(w)) picture->click();
-    else if (auto* label = qobject_cast<ClickLabel*>(w)) label->click();
-}
 
 class Player {
 public:
@@ -159,45 +139,27 @@ public:
         for (Screen* s : open) reached_.insert(s->formName());
         if (allReachedAt_ < 0 && missing().isEmpty()) allReachedAt_ = randomplay::run().done;
 
-        struct Choice {
-            QPointer<Screen> screen;
-            QPointer<QWidget> control;
-        };
-        std::vector<Choice> choices;
-        bool timerOn = false;
+        const QList<PlayerAction> choices = actions_->clicks();
+        const bool timerOn = actions_->ticking();
         Screen* developer = nullptr;
-        for (Screen* s : open) {
-            for (GameTimer* t : s->findChildren<GameTimer*>())
-                timerOn = timerOn || t->isEnabled();
-            for (QWidget* w : s->findChildren<QWidget*>())
-                if (clickable(game_->screens, s, w)) choices.push_back({s, w});
+        for (Screen* s : open)
             if (s->formName() == forms::Encounter.toString() && !game_->screens.blockedByModal(s)) developer = s;
-        }
 
         const int roll = pick(100);
         if (timerOn && roll < 35) {
             // the walk goes on by itself while the timer runs: ticks are common
-            const int n = 1 + pick(20);
-            act(QStringLiteral("tick %1").arg(n));
-            for (int k = 0; k < n && game_ && !game_->ended(); ++k) {
-                for (Screen* s : game_->screens.openScreens())
-                    for (GameTimer* t : s->findChildren<GameTimer*>()) t->tick();
-                settle();
-            }
+            act(PlayerAction::tick(1 + pick(20)));
             return;
         }
         if (roll == 36) {
             const Screen* s = open[pick(open.size())];
             if (game_->screens.blockedByModal(s)) return;
-            act(QStringLiteral("close %1").arg(s->formName()));
-            const_cast<Screen*>(s)->close();
-            settle();
+            act(PlayerAction::close(s->formName()));
             return;
         }
         if (roll < 38 && developer) {
             if (auto* hidden = developer->findChild<QWidget*>(QStringLiteral("Command1")); hidden && hidden->isHidden()) {
-                act(QStringLiteral("unhide Encounter.Command1"));
-                hidden->show();
+                act(PlayerAction::unhide(developer->formName(), hidden->objectName()));
                 return;
             }
         }
@@ -206,18 +168,12 @@ public:
             return;
         }
         if (choices.empty()) return;
-        Choice c = choices[pick(choices.size())];
-        QString name = QStringLiteral("%1.%2").arg(c.screen->formName(), c.control->objectName());
+        PlayerAction c = choices[pick(choices.size())];
         // a control that ended the game before is taken again only now and then, or the player
         // would spend its time on the start screen
-        if (ending_.contains(name) && pick(20) != 0) {
-            c = choices[pick(choices.size())];
-            name = QStringLiteral("%1.%2").arg(c.screen->formName(), c.control->objectName());
-        }
-        act(QStringLiteral("click %1").arg(name));
-        click(c.control);
-        settle();
-        if (game_->ended()) ending_.insert(name);
+        if (ending_.contains(c.line()) && pick(20) != 0) c = choices[pick(choices.size())];
+        act(c);
+        if (game_->ended()) ending_.insert(c.line());
         if (const QString saved = dialogs_.takeSave(); !saved.isEmpty()) checkSaved(saved);
     }
 
@@ -242,15 +198,25 @@ public:
 private:
     int pick(qsizetype n) { return int(std::uniform_int_distribution<qsizetype>(0, n - 1)(rng_)); }
 
-    void act(const QString& line)
+    // Takes the action as the player would, through the same path as the script mode.
+    void act(const PlayerAction& action)
+    {
+        remember(action.line());
+        ++randomplay::run().done;
+        if (const QString refused = actions_->take(action); !refused.isEmpty())
+            throw Failed{QStringLiteral("a legal action was refused: %1").arg(refused)};
+        checkSettled();
+    }
+
+    void note(const QString& line)
     {
         remember(line);
         ++randomplay::run().done;
     }
 
-    void settle()
+    void checkSettled()
     {
-        if (settleEvents() > 1000) throw Failed{QStringLiteral("the game went on sending events after 1000 rounds")};
+        if (actions_->lastSettleRounds() > 1000) throw Failed{QStringLiteral("the game went on sending events after 1000 rounds")};
         sound_.takeLines(); // nobody listens: keep the record from growing
     }
 
@@ -260,9 +226,10 @@ private:
         remember(QStringLiteral("# a new game starts"));
         ++games_;
         game_ = std::make_unique<Game>(Services{dialogs_, random_, sound_, folder_, true});
+        actions_ = std::make_unique<PlayerActions>(*game_);
         defineScreens(*game_);
         game_->screens.show(forms::cselect);
-        settle();
+        if (settleEvents() > 1000) throw Failed{QStringLiteral("the game went on sending events after 1000 rounds")};
     }
 
     void endGame()
@@ -270,6 +237,7 @@ private:
         if (!game_) return;
         if (!game_->ended()) game_->screens.closeAll();
         settleEvents();
+        actions_.reset();
         game_.reset();
     }
 
@@ -278,7 +246,7 @@ private:
     void roundTrip()
     {
         if (game_->pc.pclass == 0) return;
-        act(QStringLiteral("# save and load the character as it is"));
+        note(QStringLiteral("# save and load the character as it is"));
         const QByteArray bytes = writeSave(game_->pc, game_->travel.tier);
         Character back;
         i16 tier = 0;
@@ -304,6 +272,7 @@ private:
     RecordingSoundOutput sound_;
     QString folder_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<PlayerActions> actions_;
     QSet<QString> reached_;
     QSet<QString> ending_; // controls whose click ended the game
     long long games_ = 0;

@@ -1,0 +1,361 @@
+#include "playeraction.h"
+#include "game.h"
+#include "../platform/clicklabel.h"
+#include "../platform/gametimer.h"
+#include "../platform/picturebox.h"
+#include "../platform/playerinput.h"
+#include "../platform/settle.h"
+#include <QAbstractButton>
+#include <QKeySequence>
+#include <QPointer>
+
+namespace dusk {
+
+namespace {
+
+const QLatin1String kEscaped("-escaped");
+
+// Whether a text can stand as the rest of a line just as it is.
+bool plain(const QString& text)
+{
+    if (text.isEmpty()) return true;
+    if (text.front().isSpace() || text.back().isSpace()) return false;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+// input TEXT, input-escaped "TEXT" or input-cancel (and the same for file).
+QString answerLine(const QString& command, const QString& text, bool cancel)
+{
+    if (cancel) return command + QStringLiteral("-cancel");
+    if (plain(text)) return command + QLatin1Char(' ') + text;
+    return command + kEscaped + QLatin1Char(' ') + escapedText(text);
+}
+
+bool whole(const QString& text, int& out)
+{
+    bool ok = false;
+    out = text.toInt(&ok);
+    return ok;
+}
+
+// FORM.CONTROL split at its first dot.
+bool formAndControl(const QString& target, QString& form, QString& control)
+{
+    const qsizetype dot = target.indexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot + 1 == target.size()) return false;
+    form = target.left(dot);
+    control = target.mid(dot + 1);
+    return true;
+}
+
+// The text a key types, as a keyboard gives it: a letter or a digit in lower case unless Shift is
+// held, a blank for Space, nothing for the others.
+QString typed(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Space) return QStringLiteral(" ");
+    if (key >= Qt::Key_Exclam && key <= Qt::Key_AsciiTilde) {
+        const QChar c(key);
+        return modifiers & Qt::ShiftModifier ? QString(c.toUpper()) : QString(c.toLower());
+    }
+    return {};
+}
+
+} // namespace
+
+QString escapedText(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t')) out += QStringLiteral("\\t");
+        else if (c == QLatin1Char('"')) out += QStringLiteral("\\\"");
+        else if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            out += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                       : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+std::optional<QString> unescapedText(const QString& quoted, QString* error)
+{
+    const auto failed = [error](const QString& why) -> std::optional<QString> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!quoted.startsWith(QLatin1Char('"'))) return failed(QStringLiteral("%1 does not begin with a double quote").arg(quoted));
+    QString text;
+    for (qsizetype k = 1; k < quoted.size(); ++k) {
+        const QChar c = quoted[k];
+        if (c == QLatin1Char('"')) {
+            if (k + 1 != quoted.size()) return failed(QStringLiteral("%1 goes on after its closing quote").arg(quoted));
+            return text;
+        }
+        if (c != QLatin1Char('\\')) {
+            text += c;
+            continue;
+        }
+        if (++k == quoted.size()) break;
+        const QChar e = quoted[k];
+        if (e == QLatin1Char('r')) text += QLatin1Char('\r');
+        else if (e == QLatin1Char('n')) text += QLatin1Char('\n');
+        else if (e == QLatin1Char('t')) text += QLatin1Char('\t');
+        else if (e == QLatin1Char('"') || e == QLatin1Char('\\')) text += e;
+        else if (e == QLatin1Char('x') || e == QLatin1Char('u')) {
+            const int digits = e == QLatin1Char('x') ? 2 : 4;
+            bool ok = false;
+            const uint code = quoted.mid(k + 1, digits).toUInt(&ok, 16);
+            if (!ok || k + digits >= quoted.size())
+                return failed(QStringLiteral("%1 holds \\%2 without %3 hexadecimal digits").arg(quoted, e).arg(digits));
+            text += QChar(char16_t(code));
+            k += digits;
+        } else {
+            return failed(QStringLiteral("%1 holds an unknown escape \\%2 (\\r, \\n, \\t, \\\", \\\\, \\xHH and \\uHHHH are known)")
+                              .arg(quoted, e));
+        }
+    }
+    return failed(QStringLiteral("%1 has no closing quote").arg(quoted));
+}
+
+PlayerAction PlayerAction::clickAt(const QString& form, QPoint at)
+{
+    PlayerAction a = make(Kind::ClickAt, form);
+    a.at = at;
+    return a;
+}
+
+PlayerAction PlayerAction::tick(int count)
+{
+    PlayerAction a = make(Kind::Tick, {});
+    a.count = count;
+    return a;
+}
+
+QString PlayerAction::line() const
+{
+    switch (kind) {
+    case Kind::Click: return QStringLiteral("click %1.%2").arg(form, control);
+    case Kind::ClickAt: return QStringLiteral("clickat %1 %2 %3").arg(form).arg(at.x()).arg(at.y());
+    case Kind::Key: return QStringLiteral("key %1 %2").arg(form, text);
+    case Kind::Close: return QStringLiteral("close %1").arg(form);
+    case Kind::Unhide: return QStringLiteral("unhide %1.%2").arg(form, control);
+    case Kind::Tick: return count == 1 ? QStringLiteral("tick") : QStringLiteral("tick %1").arg(count);
+    case Kind::Answer: return QStringLiteral("answer %1").arg(text);
+    case Kind::Input: return answerLine(QStringLiteral("input"), text, cancel);
+    case Kind::File: return answerLine(QStringLiteral("file"), text, cancel);
+    }
+    return {};
+}
+
+std::optional<PlayerAction> parseAction(const QString& command, const QString& rest, QString* error)
+{
+    const auto wrong = [error](const QString& why) -> std::optional<PlayerAction> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (error) error->clear();
+    const QStringList args = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    PlayerAction a;
+    if (command == QLatin1String("click") || command == QLatin1String("unhide")) {
+        if (args.size() != 1 || !formAndControl(args[0], a.form, a.control)) return wrong(QStringLiteral("%1 needs FORM.CONTROL").arg(command));
+        a.kind = command == QLatin1String("click") ? PlayerAction::Kind::Click : PlayerAction::Kind::Unhide;
+        return a;
+    }
+    if (command == QLatin1String("clickat")) {
+        int x = 0, y = 0;
+        if (args.size() != 3) return wrong(QStringLiteral("clickat needs FORM X Y"));
+        if (!whole(args[1], x) || !whole(args[2], y)) return wrong(QStringLiteral("clickat needs X and Y in whole pixels"));
+        return PlayerAction::clickAt(args[0], QPoint(x, y));
+    }
+    if (command == QLatin1String("key")) {
+        if (args.size() != 2) return wrong(QStringLiteral("key needs FORM and the keys, such as Alt+N or Tab"));
+        const QKeySequence keys = QKeySequence::fromString(args[1], QKeySequence::PortableText);
+        if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) return wrong(QStringLiteral("%1 is not a key").arg(args[1]));
+        return PlayerAction::key(args[0], args[1]);
+    }
+    if (command == QLatin1String("close")) {
+        if (args.size() != 1) return wrong(QStringLiteral("close needs a screen"));
+        return PlayerAction::close(args[0]);
+    }
+    if (command == QLatin1String("tick")) {
+        int n = 1;
+        if (args.size() > 1 || (args.size() == 1 && (!whole(args[0], n) || n < 0))) return wrong(QStringLiteral("tick takes a count"));
+        return PlayerAction::tick(n);
+    }
+    if (command == QLatin1String("answer")) {
+        static const QStringList words = {QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("ok")};
+        if (args.size() != 1 || !words.contains(args[0])) return wrong(QStringLiteral("answer needs yes, no or ok"));
+        return PlayerAction::answer(args[0]);
+    }
+    // the texts of the dialogs: the rest of the line exactly as written, or escaped between quotes
+    for (const auto& [name, kind] : {std::pair(QStringLiteral("input"), PlayerAction::Kind::Input),
+                                     std::pair(QStringLiteral("file"), PlayerAction::Kind::File)}) {
+        a.kind = kind;
+        if (command == name + QStringLiteral("-cancel")) {
+            if (!args.isEmpty()) return wrong(QStringLiteral("%1 takes nothing more").arg(command));
+            a.cancel = true;
+            return a;
+        }
+        if (command == name) {
+            if (kind == PlayerAction::Kind::File && rest.isEmpty()) return wrong(QStringLiteral("file needs a path"));
+            a.text = rest;
+            return a;
+        }
+        if (command == name + kEscaped) {
+            QString why;
+            const auto text = unescapedText(rest, &why);
+            if (!text) return wrong(why);
+            if (kind == PlayerAction::Kind::File && text->isEmpty()) return wrong(QStringLiteral("file needs a path"));
+            a.text = *text;
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
+Screen* PlayerActions::screen(const QString& form, QString& refused) const
+{
+    Screen* s = game_.screens.find(form);
+    if (!s) refused = QStringLiteral("the screen %1 is not open").arg(form);
+    return s;
+}
+
+QWidget* PlayerActions::control(const PlayerAction& a, Screen*& s, QString& refused) const
+{
+    s = screen(a.form, refused);
+    if (!s) return nullptr;
+    auto* w = s->findChild<QWidget*>(a.control);
+    if (!w) refused = QStringLiteral("the screen %1 has no control %2").arg(a.form, a.control);
+    return w;
+}
+
+QString PlayerActions::refusal(const PlayerAction& a) const
+{
+    QString refused;
+    Screen* s = nullptr;
+    const QString target = a.form + QLatin1Char('.') + a.control;
+    switch (a.kind) {
+    case PlayerAction::Kind::Click: {
+        QWidget* w = control(a, s, refused);
+        if (!w) return refused;
+        if (game_.screens.blockedByModal(s)) return QStringLiteral("%1 is behind a modal screen").arg(target);
+        if (!w->isVisibleTo(s)) return QStringLiteral("%1 is not visible").arg(target);
+        if (!w->isEnabled()) return QStringLiteral("%1 is not enabled").arg(target);
+        QWidget* top = s->childAt(w->mapTo(s, w->rect().center()));
+        if (!top) return QStringLiteral("%1 cannot be clicked: nothing at its centre takes the click").arg(target);
+        if (top != w && !w->isAncestorOf(top)) return QStringLiteral("%1 is covered by %2").arg(target, top->objectName());
+        return {};
+    }
+    case PlayerAction::Kind::Unhide: {
+        QWidget* w = control(a, s, refused);
+        if (!w) return refused;
+        if (qobject_cast<Screen*>(w)) return QStringLiteral("%1 is not a control").arg(target);
+        return {};
+    }
+    case PlayerAction::Kind::ClickAt:
+        if (!(s = screen(a.form, refused))) return refused;
+        if (!s->rect().contains(a.at))
+            return QStringLiteral("%1,%2 lies outside %3 (%4 x %5 pixels)")
+                .arg(a.at.x()).arg(a.at.y()).arg(a.form).arg(s->width()).arg(s->height());
+        if (game_.screens.blockedByModal(s)) return QStringLiteral("%1 is behind a modal screen").arg(a.form);
+        return {};
+    case PlayerAction::Kind::Key:
+    case PlayerAction::Kind::Close:
+        if (!(s = screen(a.form, refused))) return refused;
+        if (game_.screens.blockedByModal(s)) return QStringLiteral("%1 is behind a modal screen").arg(a.form);
+        return {};
+    case PlayerAction::Kind::Tick:
+        return {};
+    case PlayerAction::Kind::Answer:
+    case PlayerAction::Kind::Input:
+    case PlayerAction::Kind::File:
+        return QStringLiteral("%1 answers a dialog: it waits for one to open").arg(a.line());
+    }
+    return {};
+}
+
+QString PlayerActions::take(const PlayerAction& a)
+{
+    if (QString refused = refusal(a); !refused.isEmpty()) return refused;
+    switch (a.kind) {
+    case PlayerAction::Kind::Click: {
+        QWidget* w = game_.screens.find(a.form)->findChild<QWidget*>(a.control);
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) button->click();
+        else if (auto* picture = qobject_cast<PictureBox*>(w)) picture->click();
+        else if (auto* label = qobject_cast<ClickLabel*>(w)) label->click();
+        // any other control (a label without a handler) takes the click and does nothing with it
+        break;
+    }
+    case PlayerAction::Kind::ClickAt:
+        dusk::clickAt(game_.screens.find(a.form), a.at);
+        break;
+    case PlayerAction::Kind::Key: {
+        const QKeyCombination key = QKeySequence::fromString(a.text, QKeySequence::PortableText)[0];
+        pressKey(game_.screens.find(a.form), key.key(), key.keyboardModifiers(), typed(key.key(), key.keyboardModifiers()));
+        break;
+    }
+    case PlayerAction::Kind::Close:
+        game_.screens.find(a.form)->close();
+        break;
+    case PlayerAction::Kind::Unhide:
+        game_.screens.find(a.form)->findChild<QWidget*>(a.control)->show();
+        break;
+    case PlayerAction::Kind::Tick:
+        // the count ends early once no timer of the game is running (nothing more would happen)
+        for (int k = 0; k < a.count && !game_.ended() && ticking(); ++k) tickOnce();
+        return {};
+    default:
+        break;
+    }
+    settle();
+    return {};
+}
+
+bool PlayerActions::ticking() const
+{
+    for (Screen* s : game_.screens.openScreens())
+        for (GameTimer* timer : s->findChildren<GameTimer*>())
+            if (timer->isRunning()) return true;
+    return false;
+}
+
+void PlayerActions::tickOnce()
+{
+    QList<QPointer<GameTimer>> running;
+    for (Screen* s : game_.screens.openScreens())
+        for (GameTimer* timer : s->findChildren<GameTimer*>())
+            if (timer->isRunning()) running.append(timer);
+    for (const auto& timer : running)
+        if (timer) timer->tick();
+    settle();
+}
+
+void PlayerActions::settle()
+{
+    settleRounds_ = game_.headless ? settleEvents() : 0;
+}
+
+QList<PlayerAction> PlayerActions::clicks() const
+{
+    QList<PlayerAction> out;
+    for (Screen* s : game_.screens.openScreens()) {
+        if (game_.screens.blockedByModal(s)) continue;
+        for (QWidget* w : s->findChildren<QWidget*>()) {
+            const auto* picture = qobject_cast<PictureBox*>(w);
+            const auto* label = qobject_cast<ClickLabel*>(w);
+            const bool acts = qobject_cast<QAbstractButton*>(w) || (picture && picture->hasClickHandler()) ||
+                              (label && label->hasClickHandler());
+            if (!acts || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+            const PlayerAction click = PlayerAction::click(s->formName(), w->objectName());
+            if (refusal(click).isEmpty()) out.append(click);
+        }
+    }
+    return out;
+}
+
+} // namespace dusk
