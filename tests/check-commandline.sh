@@ -113,7 +113,7 @@ start_display() { # SIZE: a virtual display of that size, as DISPLAY
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   display_pid=$!
-  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
   export DISPLAY=:$(cat "$work/display")
 }
 current_size=
@@ -122,10 +122,10 @@ for case in "${window_cases[@]}"; do
   read -r -a vars <<<"${rest%%--*}"
   read -r -a args <<<"${rest#*--}"
   [[ $size != "$current_size" ]] && start_display "$size" && current_size=$size
-  env "${vars[@]}" "$game" "${args[@]}" --mute 2>"$work/err" &
+  env QT_QPA_PLATFORM=xcb "${vars[@]}" "$game" "${args[@]}" --mute 2>"$work/err" &
   pid=$!
   geometry=
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     geometry=$(xwininfo -root -tree 2>/dev/null | grep -m 1 '"Character Selection"' | awk '{ print $(NF - 1) }')
     [[ -n $geometry ]] && break
     sleep 0.1
