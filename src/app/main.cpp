@@ -6,6 +6,7 @@
 #include "look.h"
 #include "recorder.h"
 #include "scriptrunner.h"
+#include "windowscale.h"
 #include "../platform/dialogs.h"
 #include "../platform/firstframe.h"
 #include "../platform/random.h"
@@ -42,7 +43,7 @@ constexpr const char* kHelp =
 struct Options {
     const char* script = nullptr;
     const char* record = nullptr;
-    QByteArray scale; // empty: the desktop's own scaling
+    double scale = 0; // 0: the desktop's own scaling
     dusk::SoundChoice sound = dusk::SoundChoice::Everything;
 };
 
@@ -93,7 +94,7 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
             const double factor = QByteArray(given).toDouble(&number);
             if (!number || !(factor >= 1 && factor <= 4))
                 return refuse("--scale takes a factor from 1 to 4, such as 1.5 or 2, not '" + std::string(given) + "'");
-            options.scale = QByteArray::number(factor);
+            options.scale = factor;
         }
     }
     if (options.script && options.record) return refuse("--script and --record cannot be used together");
@@ -164,11 +165,12 @@ public:
     }
 };
 
-int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
+int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing, double scale)
 {
-    QApplication app(argc, argv);
+    // Qt draws every window, picture and font that much larger, the pictures being vector art
+    const auto app = dusk::makeApplication(argc, argv, scale);
     dusk::endAfterFirstFrameIfAsked(); // for scripts/bench.sh
-    dusk::setUpLook(app);
+    dusk::setUpLook(*app);
     const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
     dusk::QtDialogs qtDialogs;
     dusk::GameRandom random;
@@ -196,12 +198,12 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
     dusk::defineScreens(game);
     game.screens.clock().setSpeed(test.clockSpeed);
     DeveloperButton developer;
-    if (test.developer) app.installEventFilter(&developer);
+    if (test.developer) app->installEventFilter(&developer);
     // what changes on the screens is said by the desktop's screen reader, while one runs
     dusk::ScreenReaderNarration narration(game.screens);
     game.onEnd([] { QCoreApplication::exit(0); });
     game.screens.show(dusk::forms::cselect);
-    const int status = app.exec();
+    const int status = QApplication::exec();
     game.screens.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the screens go before the game
     if (recorder) recorder->finish();
@@ -215,9 +217,10 @@ int main(int argc, char** argv)
     dusk::letWritesFailPastTheFileSizeLimit(); // a save past ulimit -f says "Not Saved" instead of ending the game
     Options options;
     if (const auto status = readOptions(argc, argv, options)) return *status;
-    // Qt draws every window, picture and font that much larger; the pictures are vector art
-    if (!options.scale.isEmpty()) qputenv("QT_SCALE_FACTOR", options.scale);
     int qtArgc = 1; // the command line is the game's own: Qt reads none of it
-    if (options.script) return playScript(qtArgc, argv, options.script);
-    return play(qtArgc, argv, options.record, options.sound);
+    if (options.script) {
+        dusk::drawScreensLarger(options.scale);
+        return playScript(qtArgc, argv, options.script);
+    }
+    return play(qtArgc, argv, options.record, options.sound, options.scale);
 }

@@ -1,5 +1,6 @@
 #include "clicklabel.h"
 #include "focus.h"
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
@@ -24,13 +25,20 @@ QRect textBox(const QLabel& label)
     const int m = label.margin();
     return label.contentsRect().marginsRemoved(QMargins(m, m, m, m));
 }
-int textFlags(const QLabel& label) { return int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0); }
 
-void drawText(const QLabel& label, QPainter& painter, const QFont& font, const QPalette& palette)
+// The text as the label draws it: a label that wraps breaks its lines as wrapping() says, one that
+// does not keeps its one line as QLabel does.
+void drawText(const ClickLabel& label, QPainter& painter, const QFont& font, const QPalette& palette)
 {
     painter.setFont(font);
-    label.style()->drawItemText(&painter, textBox(label), textFlags(label), palette, label.isEnabled(),
-                                shown(label.text()), label.foregroundRole());
+    if (!label.wordWrap()) {
+        label.style()->drawItemText(&painter, textBox(label), int(label.alignment()), palette, label.isEnabled(),
+                                    shown(label.text()), label.foregroundRole());
+        return;
+    }
+    const auto group = label.isEnabled() ? palette.currentColorGroup() : QPalette::Disabled;
+    painter.setPen(QPen(palette.brush(group, label.foregroundRole()), 1));
+    painter.drawText(QRectF(textBox(label)), shown(label.text()), label.wrapping());
 }
 
 // For each pixel of the image, how far (in pixels, between centres) the nearest pixel lies that a
@@ -87,7 +95,23 @@ QRect inkedPart(const QImage& letters)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The height the text takes in a box of that width, laid out in that font as the label draws it.
+qreal heightOf(const QString& text, const QFont& font, const QRectF& box, const QTextOption& wrapping)
+{
+    static QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied); // any device measures a font given in pixels alike
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    return painter.boundingRect(box, text, wrapping).height();
+}
+
 } // namespace
+
+QTextOption ClickLabel::wrapping() const
+{
+    QTextOption option(alignment());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
 
 QFont ClickLabel::fittingFont() const
 {
@@ -99,9 +123,9 @@ QFont ClickLabel::fittingFont() const
     fitted_.font = f;
     fitted_.box = box.size();
     if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize()); // a size given in points
-    const int flags = textFlags(*this);
+    const QTextOption option = wrapping();
     const QString text = shown(this->text());
-    while (f.pixelSize() > kSmallestPixels && QFontMetrics(f).boundingRect(box, flags, text).height() > box.height())
+    while (f.pixelSize() > kSmallestPixels && heightOf(text, f, box, option) > box.height())
         f.setPixelSize(f.pixelSize() - 1);
     fitted_.fitting = f;
     return f;
@@ -167,7 +191,7 @@ void ClickLabel::paintEvent(QPaintEvent* event)
 {
     const QFont f = fittingFont();
     const bool edged = edge_.isValid() && !text().isEmpty();
-    if (!edged && QFontInfo(f).pixelSize() >= QFontInfo(font()).pixelSize()) {
+    if (!edged && !wordWrap()) {
         QLabel::paintEvent(event);
     } else {
         QFrame::paintEvent(event); // the frame and the background as the label draws them

@@ -2,13 +2,15 @@
 // A label that answers clicks (and, when it does, Enter and Space with the keyboard focus on it),
 // and whose long texts (the townsfolk's stories, the road's messages)
 // are drawn a little smaller when they would not fit its box at its own size, so that nothing is
-// cut off. Its texts are news (see NewsLabel). Over a picture it can draw a thin edge around its
-// letters, in a colour that stands out from the letters' own, so that they read whatever part of
-// the picture lies under them.
+// cut off. Its lines break between words, and a word wider than the box (a long name without
+// blanks) is broken where the box ends rather than running past it. Its texts are news (see
+// NewsLabel). Over a picture it can draw a thin edge around its letters, in a colour that stands
+// out from the letters' own, so that they read whatever part of the picture lies under them.
 #include "newslabel.h"
 #include <QImage>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QTextOption>
 
 namespace dusk {
 
@@ -26,6 +28,9 @@ public:
 
     // The font the text is drawn in: the label's own, or a smaller one where the text needs it.
     QFont fittingFont() const;
+    // How the text is laid out in the box when the label wraps: at word boundaries, and within a
+    // word only where the word alone is wider than the box.
+    QTextOption wrapping() const;
 
     // The colour of the edge around the letters; none while it is invalid (the default).
     QColor edge() const { return edge_; }

@@ -216,8 +216,16 @@ Screen* ScreenRegistry::show(FormName form, bool modal)
     screen->load();
     if (!open_.contains(screen)) return nullptr; // its load closed it again
     if (screen->centred())
-        if (QScreen* display = QGuiApplication::primaryScreen())
-            screen->move(display->availableGeometry().center() - screen->rect().center());
+        if (QScreen* display = QGuiApplication::primaryScreen()) {
+            // centred on the display, the window's frame (placed by its top left corner) and edges
+            // on it where there is room, and its top left corner on it where there is not
+            const QRect free = display->availableGeometry();
+            const QPoint centred = free.center() - screen->rect().center();
+            const QPoint last = free.bottomRight() + QPoint(1, 1) - QPoint(screen->width(), screen->height()) -
+                                QPoint(kWindowFrame.width(), kWindowFrame.height());
+            screen->move(std::max(free.left(), std::min(centred.x(), last.x())),
+                         std::max(free.top(), std::min(centred.y(), last.y())));
+        }
     screen->show();
     screen->raise();
     screen->activateWindow();

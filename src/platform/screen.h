@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -26,6 +27,11 @@ void sortInReadingOrder(QList<Control*>& controls, const QWidget* screen)
         return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
     });
 }
+
+// What a window manager puts around a window at most, in pixels: its title bar and borders. A
+// window is placed so that it and this much more lie on the display, as far as the display has
+// room (the frame itself is known only once the window is on show).
+inline constexpr QSize kWindowFrame(16, 48);
 
 // A screen's name as the game knows it ("Cview", "Encounter"). The game names each of its screens
 // once, as a constant; code that opens or closes a screen uses the constant, so a misspelt screen
