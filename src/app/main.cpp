@@ -5,7 +5,9 @@
 #include "datafolder.h"
 #include "look.h"
 #include "recorder.h"
+#include "recordingfile.h"
 #include "scriptrunner.h"
+#include "../platform/closesignals.h"
 #include "../platform/dialogs.h"
 #include "../platform/firstframe.h"
 #include "../platform/random.h"
@@ -15,6 +17,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -128,28 +133,46 @@ int playScript(int argc, char** argv, const char* path)
     return runner.run(script);
 }
 
+// A recording that cannot be written is said on standard error and in a message box that does not
+// hold the game up: the game plays on without it.
+void sayRecordingTrouble(const QString& trouble, bool playing)
+{
+    std::fprintf(stderr, "duskwander: %s\n", qPrintable(trouble));
+    if (!playing) return;
+    // shown from the event loop, not in the middle of the click or tick whose line failed
+    QTimer::singleShot(0, qApp, [trouble] {
+        auto* box = new QMessageBox(QMessageBox::Warning, dusk::gameTitle(),
+                                    QStringLiteral("The game is no longer recorded: %1.").arg(trouble), QMessageBox::Ok);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
+}
+
 int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
 {
     QApplication app(argc, argv);
+    // TERM, INT and HUP close the game as Quit does: main() then ends by the same signal
+    dusk::CloseSignals closing([](int) { QCoreApplication::exit(0); });
     dusk::endAfterFirstFrameIfAsked(); // for scripts/bench.sh
     dusk::setUpLook(app);
     const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
     dusk::QtDialogs qtDialogs;
     dusk::GameRandom random;
     // a recorded session pins its seed, so that its script draws the same numbers again
-    QFile record;
-    QTextStream recordOut;
+    dusk::RecordingFile record;
     std::unique_ptr<dusk::SessionRecorder> recorder;
+    bool playing = true; // until the game closes
     if (recordTo) {
-        record.setFileName(QString::fromLocal8Bit(recordTo));
-        if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            std::fprintf(stderr, "duskwander: cannot write %s\n", recordTo);
+        if (const QString why = record.open(QString::fromLocal8Bit(recordTo)); !why.isEmpty()) {
+            std::fprintf(stderr, "duskwander: cannot write %s: %s\n", recordTo, qPrintable(why));
             return 2;
         }
-        recordOut.setDevice(&record);
+        record.failed = [&playing](const QString& trouble) { sayRecordingTrouble(trouble, playing); };
         const auto seed = std::uint64_t(QDateTime::currentMSecsSinceEpoch());
         random.pinSeed(seed);
-        recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, recordOut, seed);
+        recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, record, seed);
     }
     dusk::Dialogs& dialogs = recorder ? static_cast<dusk::Dialogs&>(*recorder) : qtDialogs;
     dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont),
@@ -159,6 +182,7 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
     game.onEnd([] { QCoreApplication::exit(0); });
     game.screens.show(dusk::forms::cselect);
     const int status = app.exec();
+    playing = false;
     game.screens.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the screens go before the game
     if (recorder) recorder->finish();
@@ -170,11 +194,14 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
 int main(int argc, char** argv)
 {
     dusk::letWritesFailPastTheFileSizeLimit(); // a save past ulimit -f says "Not Saved" instead of ending the game
+    std::signal(SIGPIPE, SIG_IGN); // a write to a pipe whose reader went fails instead of ending the game
     Options options;
     if (const auto status = readOptions(argc, argv, options)) return *status;
     // Qt draws every window, picture and font that much larger; the pictures are vector art
     if (!options.scale.isEmpty()) qputenv("QT_SCALE_FACTOR", options.scale);
     int qtArgc = 1; // the command line is the game's own: Qt reads none of it
     if (options.script) return playScript(qtArgc, argv, options.script);
-    return play(qtArgc, argv, options.record, options.sound);
+    const int status = play(qtArgc, argv, options.record, options.sound);
+    if (const int signal = dusk::CloseSignals::received()) dusk::endBySignal(signal);
+    return status;
 }

@@ -1,6 +1,7 @@
 // A session played through the real widgets and recorded (duskwander --record) plays again in the
 // script mode to the same state: same character, same trip, same monster.
 #include "app/recorder.h"
+#include "app/recordingfile.h"
 #include "app/screens.h"
 #include "app/scriptrunner.h"
 #include "game/forms.h"
@@ -46,10 +47,33 @@ void clickOn(Game& game, FormName form, const char* control)
     settleEvents();
 }
 
+// A recording kept in a text, as a file keeps it: the lines settled, then the open ones.
+class TextRecording final : public RecordingOutput {
+public:
+    explicit TextRecording(QString& text) : text_(text) {}
+    void update(const QByteArray& settled, const QByteArray& open) override
+    {
+        text_ += QString::fromUtf8(settled);
+        open_ = QString::fromUtf8(open);
+    }
+    bool keepsOpenLines() const override { return true; }
+    QString open_;
+
+private:
+    QString& text_;
+};
+
+// A clock that stands still unless a test moves it: no pause is long enough for a wait line.
+struct TestClock {
+    qint64 now = 0;
+    SessionRecorder::Clock clock() { return [this] { return now; }; }
+};
+
 // A game whose dialogs go to the player through a recorder, as duskwander --record plays it.
 struct RecordedGame {
-    RecordedGame(Dialogs& player, QTextStream& out, std::uint64_t seed, bool headless = true)
-        : recorder(player, out, seed), game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), headless})
+    RecordedGame(Dialogs& player, RecordingOutput& out, std::uint64_t seed, bool headless = true)
+        : recorder(player, out, seed, time.clock()),
+          game(Services{recorder, random, sound, QCoreApplication::applicationDirPath(), headless})
     {
         random.pinSeed(seed);
         defineScreens(game);
@@ -59,6 +83,7 @@ struct RecordedGame {
         game.screens.closeAll();
         settleEvents();
     }
+    TestClock time;
     SessionRecorder recorder;
     GameRandom random;
     RecordingSoundOutput sound;
@@ -107,7 +132,7 @@ const QStringList kCompared = {"pname", "pclass", "plvl", "php", "pmp", "pabi", 
 TEST(Record, ASessionPlaysAgainToTheSameState)
 {
     QString script;
-    QTextStream out(&script);
+    TextRecording out(script);
     QStringList recorded;
     {
         Player player;
@@ -142,7 +167,7 @@ TEST(Record, NamesPlayAgainAsTheyWereTyped)
     for (const QString& name : {QStringLiteral("   "), QStringLiteral("  Ada  "), QStringLiteral("#1"), QStringLiteral("\"Bob\" "),
                                 QStringLiteral("Bob\nSmith"), QStringLiteral("Bob\r\nclick cselect.Quit"), QStringLiteral("tab\tbed\\")}) {
         QString script;
-        QTextStream out(&script);
+        TextRecording out(script);
         QString named;
         {
             Player player;
@@ -166,7 +191,7 @@ TEST(Record, NamesPlayAgainAsTheyWereTyped)
 TEST(Record, TicksByTheClockInARowAreOneLine)
 {
     QString script;
-    QTextStream out(&script);
+    TextRecording out(script);
     Player player;
     RecordedGame recorded(player, out, 7, false);
     Game& game = recorded.game;
@@ -192,9 +217,8 @@ public:
 
 void recordUntilDeath(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) std::exit(3);
-    QTextStream out(&file);
+    RecordingFile out;
+    if (!out.open(path).isEmpty()) std::exit(3);
     DyingPlayer player;
     RecordedGame recorded(player, out, 4242);
     Game& game = recorded.game;
