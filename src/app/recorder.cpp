@@ -80,10 +80,13 @@ QString SessionRecorder::currentLines() const
 
 QString SessionRecorder::unwritten() const
 {
+    // the tick under way goes with the ticks before it, as it will once the next action comes
+    const bool oneMoreTick = current_ == kTick && answers_.isEmpty();
+    const int ticks = ticks_ + (oneMoreTick ? 1 : 0);
     QString tail;
-    if (ticks_ > 0) tail += PlayerAction::tick(ticks_).line() + QLatin1Char('\n');
+    if (ticks > 0) tail += PlayerAction::tick(ticks).line() + QLatin1Char('\n');
     for (const QString& a : answers_) tail += a + QLatin1Char('\n');
-    return tail + currentLines();
+    return oneMoreTick ? tail : tail + currentLines();
 }
 
 void SessionRecorder::sync()
