@@ -156,7 +156,7 @@ void RecordingFile::finish()
         if (failed) failed(QStringLiteral("the recording %1 was not written: no program opened it for reading").arg(path_));
     }
     if (!stopped_ && seekable_) {
-        if (!open_.isEmpty()) update(open_, {});
+        if (!open_.isEmpty()) update(QByteArray(open_), {}); // a copy: update replaces open_
         if (!stopped_) ::fsync(fd_);
     } else if (!stopped_) {
         unsent_ += std::exchange(open_, {});

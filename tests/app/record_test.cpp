@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include "core/savefile.h"
+#include "platform/closesignals.h"
+#include <QTimer>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -449,6 +451,98 @@ TEST(Record, FilePathsWithLineBreaksPlayAgain)
     EXPECT_EQ(printed, QStringLiteral("php=17\n"));
     QDir::setCurrent(before);
     QDir(folder).removeRecursively();
+}
+
+// The player sits at a real message box (Qt's, in its own event loop) when TERM comes.
+class PlayerAtARealBox final : public Dialogs {
+public:
+    MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons) override
+    {
+        QTimer::singleShot(100, [] { raise(SIGTERM); });
+        return real.messageBox(parent, text, title, buttons);
+    }
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return QStringLiteral("Rec  Order"); }
+    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
+    QtDialogs real;
+};
+
+void recordUntilTerm(const QString& path)
+{
+    RecordingFile out;
+    if (!out.open(path).isEmpty()) std::exit(3);
+    CloseSignals closing([](int) { QCoreApplication::exit(0); }); // as the game closes
+    PlayerAtARealBox player;
+    {
+        RecordedGame recorded(player, out, 4242);
+        Game& game = recorded.game;
+        walkIn(game);
+        tick(game, 3);
+        clickOn(game, forms::Encounter, "quit");
+    }
+    if (CloseSignals::received()) endBySignal(CloseSignals::received());
+    std::exit(4);
+}
+
+// TERM while a dialog is open: the dialog counts as cancelled (No), the game closes, the recording
+// is written whole and the program ends by TERM. The recording plays again to its end.
+TEST(Record, TermAtAnOpenDialogClosesTheGameWithTheRecordingWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("closed-session.script"));
+    EXPECT_EXIT(recordUntilTerm(path), ::testing::KilledBySignal(SIGTERM), "");
+    const QString script = readAll(path);
+    QFile::remove(path);
+    EXPECT_TRUE(script.endsWith(QLatin1String("\nclick Encounter.moveahead\ntick 3\nanswer no\nclick Encounter.quit\n"))) << qPrintable(script);
+    QString printed, errors;
+    EXPECT_EQ(playScript(script.toUtf8() + "get infight\n", printed, errors), 0) << qPrintable(errors) << qPrintable(script);
+}
+
+// A pipe cannot take a line back: each action goes once the game has been quiet for a second, a run
+// of ticks once a second has passed.
+TEST(Record, APipeGetsEachActionOnceTheGameIsQuietForASecond)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("piped-session.fifo"));
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto readNow = [reader] {
+        QByteArray got;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+        return QString::fromUtf8(got);
+    };
+    RecordingFile out;
+    ASSERT_EQ(out.open(path), QString());
+    {
+        Player player;
+        RecordedGame recorded(player, out, 8);
+        Game& game = recorded.game;
+        qint64& now = recorded.time.now;
+        game.screens.show(forms::cselect);
+        settleEvents();
+        clickOn(game, forms::cselect, "Command2");
+        EXPECT_TRUE(readNow().endsWith(QLatin1String("seed 8\n")));
+        now += 1000;
+        QTest::qWait(1300);
+        EXPECT_EQ(readNow(), QStringLiteral("click cselect.Command2\n"));
+        for (const char* control : {"Option2", "Create", "charname", "Continue"}) clickOn(game, forms::cselect, control);
+        clickOn(game, forms::Cview, "Command3");
+        clickOn(game, forms::Area1, "Image1");
+        clickOn(game, forms::Area1, "Travel2");
+        clickOn(game, forms::Encounter, "moveahead");
+        for (int k = 0; k < 4; ++k) {
+            now += 300;
+            tick(game, 1);
+        }
+        QTest::qWait(1300); // the tick under way is not final: the game is not quiet a second after it
+        EXPECT_TRUE(readNow().endsWith(QLatin1String("\nclick Encounter.moveahead\ntick 3\n")));
+        now += 1000;
+        QTest::qWait(1300);
+        EXPECT_EQ(readNow(), QStringLiteral("tick\n"));
+    }
+    ::close(reader);
+    QFile::remove(path);
 }
 
 } // namespace
