@@ -9,6 +9,7 @@ packages=(
   abcmidi                                     # turns the music's ABC notation into MIDI
   fonts-liberation2                           # Times New Roman and Arial metrics
   libgtest-dev                                # tests
+  xvfb                                        # a recording game whose X server goes
   clang libclang-rt-14-dev                    # libFuzzer, for scripts/fuzz-save.sh
   dpkg-dev file gzip                          # the Debian package: dpkg-shlibdeps, dpkg-buildflags
   lintian desktop-file-utils appstream man-db # and its checks
