@@ -252,16 +252,22 @@ public:
     QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
 };
 
-void recordUntilDeath(const QString& path)
+// A recorded walk onto the road, three ticks, and a click on Quit Game, whose box the player answers.
+void recordToTheExitBox(Dialogs& player, const QString& path)
 {
     RecordingFile out;
     if (!out.open(path).isEmpty()) std::exit(3);
-    DyingPlayer player;
     RecordedGame recorded(player, out, 4242);
     Game& game = recorded.game;
     walkIn(game);
     tick(game, 3);
     clickOn(game, forms::Encounter, "quit");
+}
+
+void recordUntilDeath(const QString& path)
+{
+    DyingPlayer player;
+    recordToTheExitBox(player, path);
     std::exit(4); // never reached
 }
 
@@ -468,17 +474,9 @@ public:
 
 void recordUntilTerm(const QString& path)
 {
-    RecordingFile out;
-    if (!out.open(path).isEmpty()) std::exit(3);
     CloseSignals closing([](int) { QCoreApplication::exit(0); }); // as the game closes
     PlayerAtARealBox player;
-    {
-        RecordedGame recorded(player, out, 4242);
-        Game& game = recorded.game;
-        walkIn(game);
-        tick(game, 3);
-        clickOn(game, forms::Encounter, "quit");
-    }
+    recordToTheExitBox(player, path);
     if (CloseSignals::received()) endBySignal(CloseSignals::received());
     std::exit(4);
 }
@@ -519,24 +517,17 @@ TEST(Record, APipeGetsEachActionOnceTheGameIsQuietForASecond)
         RecordedGame recorded(player, out, 8);
         Game& game = recorded.game;
         qint64& now = recorded.time.now;
-        game.screens.show(forms::cselect);
-        settleEvents();
-        clickOn(game, forms::cselect, "Command2");
-        EXPECT_TRUE(readNow().endsWith(QLatin1String("seed 8\n")));
+        walkIn(game);
+        EXPECT_TRUE(readNow().endsWith(QLatin1String("\nclick Area1.Travel2\n")));
         now += 1000;
         QTest::qWait(1300);
-        EXPECT_EQ(readNow(), QStringLiteral("click cselect.Command2\n"));
-        for (const char* control : {"Option2", "Create", "charname", "Continue"}) clickOn(game, forms::cselect, control);
-        clickOn(game, forms::Cview, "Command3");
-        clickOn(game, forms::Area1, "Image1");
-        clickOn(game, forms::Area1, "Travel2");
-        clickOn(game, forms::Encounter, "moveahead");
+        EXPECT_EQ(readNow(), QStringLiteral("click Encounter.moveahead\n"));
         for (int k = 0; k < 4; ++k) {
             now += 300;
             tick(game, 1);
         }
         QTest::qWait(1300); // the tick under way is not final: the game is not quiet a second after it
-        EXPECT_TRUE(readNow().endsWith(QLatin1String("\nclick Encounter.moveahead\ntick 3\n")));
+        EXPECT_EQ(readNow(), QStringLiteral("tick 3\n"));
         now += 1000;
         QTest::qWait(1300);
         EXPECT_EQ(readNow(), QStringLiteral("tick\n"));

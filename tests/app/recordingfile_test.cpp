@@ -39,6 +39,16 @@ QByteArray readNow(int fd)
     return got;
 }
 
+// A FIFO made afresh in the tests' folder.
+QString fifo(const QString& name)
+{
+    const QString path = scratch(name);
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return path;
+}
+
+int openToRead(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK); }
+
 struct Troubles {
     explicit Troubles(RecordingFile& file)
     {
@@ -73,19 +83,27 @@ TEST(RecordingFile, AFileHoldsTheSettledLinesThenTheOpenOnes)
     QFile::remove(path);
 }
 
+// A recording into a FIFO that no program reads yet.
+class OnAFifo : public ::testing::Test {
+protected:
+    OnAFifo() : path(fifo(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))), troubles(file)
+    {
+        EXPECT_EQ(file.open(path), QString()); // at once, with no reader
+    }
+    ~OnAFifo() override { QFile::remove(path); }
+    QString path;
+    RecordingFile file;
+    Troubles troubles;
+};
+
 // A FIFO that no program reads yet does not hold the game up: its lines wait, and go once a reader
 // comes. A pipe gets only settled lines while the game runs, and the open ones at the end.
-TEST(RecordingFile, AFifoIsOpenedOnceItsReaderComes)
+TEST_F(OnAFifo, ItIsOpenedOnceItsReaderComes)
 {
-    const QString path = scratch(QStringLiteral("waiting.fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    RecordingFile file;
-    Troubles troubles(file);
-    ASSERT_EQ(file.open(path), QString());
     EXPECT_FALSE(file.keepsOpenLines());
     file.update("seed 1\n", "click a.b\n");
     file.poll();
-    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    const int reader = openToRead(path);
     ASSERT_GE(reader, 0);
     file.update("click a.b\n", "tick 3\n");
     EXPECT_EQ(readNow(reader), QByteArray()); // not opened before the next poll
@@ -95,35 +113,24 @@ TEST(RecordingFile, AFifoIsOpenedOnceItsReaderComes)
     EXPECT_EQ(readNow(reader), "tick 3\n");
     ::close(reader);
     EXPECT_TRUE(troubles.said.isEmpty()) << qPrintable(troubles.said.join('\n'));
-    QFile::remove(path);
 }
 
 // Nothing ever read the FIFO: said at the end.
-TEST(RecordingFile, AFifoNeverReadIsSaidAtTheEnd)
+TEST_F(OnAFifo, NeverReadItIsSaidAtTheEnd)
 {
-    const QString path = scratch(QStringLiteral("unread.fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    RecordingFile file;
-    Troubles troubles(file);
-    ASSERT_EQ(file.open(path), QString());
     file.update("seed 1\n", "");
     file.finish();
     EXPECT_EQ(troubles.said, QStringList{QStringLiteral("the recording %1 was not written: no program opened it for reading").arg(path)});
-    QFile::remove(path);
 }
 
 // A reader that goes is said once, with the reason; SIGPIPE, which the game ignores, ends nothing;
 // nothing more is written.
-TEST(RecordingFile, AReaderThatGoesIsSaidOnce)
+TEST_F(OnAFifo, AReaderThatGoesIsSaidOnce)
 {
     const auto before = std::signal(SIGPIPE, SIG_IGN);
-    const QString path = scratch(QStringLiteral("gone.fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    const int reader = openToRead(path);
     ASSERT_GE(reader, 0);
-    RecordingFile file;
-    Troubles troubles(file);
-    ASSERT_EQ(file.open(path), QString());
+    file.poll();
     file.update("seed 1\n", "");
     EXPECT_EQ(readNow(reader), "seed 1\n");
     ::close(reader);
@@ -133,7 +140,6 @@ TEST(RecordingFile, AReaderThatGoesIsSaidOnce)
     file.finish();
     EXPECT_EQ(troubles.said, QStringList{QStringLiteral("the recording %1 cannot be written: Broken pipe").arg(path)});
     std::signal(SIGPIPE, before);
-    QFile::remove(path);
 }
 
 // A full disk is said once, with the reason. A file keeps its settled lines whole: what it holds
