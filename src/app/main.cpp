@@ -160,10 +160,10 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
     const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
     dusk::QtDialogs qtDialogs;
     dusk::GameRandom random;
+    bool playing = true; // until the game closes
     // a recorded session pins its seed, so that its script draws the same numbers again
     dusk::RecordingFile record;
     std::unique_ptr<dusk::SessionRecorder> recorder;
-    bool playing = true; // until the game closes
     if (recordTo) {
         if (const QString why = record.open(QString::fromLocal8Bit(recordTo)); !why.isEmpty()) {
             std::fprintf(stderr, "duskwander: cannot write %s: %s\n", recordTo, qPrintable(why));

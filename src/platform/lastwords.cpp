@@ -36,7 +36,7 @@ void takeTheSignals()
     taken = true;
     struct sigaction action {};
     action.sa_sigaction = onFatalSignal;
-    action.sa_flags = SA_SIGINFO;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK; // on a sanitizer's own stack for signals, when it has one
     sigemptyset(&action.sa_mask);
     for (std::size_t k = 0; k < std::size(kFatalSignals); ++k) sigaction(kFatalSignals[k], &action, &previousActions[k]);
     // a sanitizer's report ends the program without a signal; the callback is the sanitizer's only one
