@@ -11,7 +11,7 @@ mkdir -p "$out/corpus" "$out/crashes"
 flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Isrc $(pkg-config --cflags Qt6Core))
 if [[ ! -x $out/fuzz-save || -n $(find src/core tests/fuzz -newer "$out/fuzz-save" -name '*.[ch]*' -print -quit) ]]; then
-  clang++ "${flags[@]}" tests/fuzz/fuzz_main.cpp tests/fuzz/save_target.cpp src/core/savefile.cpp \
+  clang++ "${flags[@]}" tests/fuzz/fuzz_main.cpp tests/fuzz/save_target.cpp src/core/fields.cpp src/core/savefile.cpp \
     $(pkg-config --libs Qt6Core) -o "$out/fuzz-save"
 fi
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

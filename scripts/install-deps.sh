@@ -9,7 +9,8 @@ packages=(
   abcmidi                                     # turns the music's ABC notation into MIDI
   fonts-liberation2                           # Times New Roman and Arial metrics
   libgtest-dev                                # tests
-  xvfb                                        # a recording game whose X server goes
+  xvfb xdotool dbus at-spi2-core              # the real window played by a screen reader's means and
+  python3-gi gir1.2-atspi-2.0                 # by keys alone: a display, keys, the accessibility bus
   clang libclang-rt-14-dev                    # libFuzzer, for scripts/fuzz-save.sh
   dpkg-dev file gzip                          # the Debian package: dpkg-shlibdeps, dpkg-buildflags
   lintian desktop-file-utils appstream man-db # and its checks

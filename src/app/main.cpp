@@ -150,6 +150,41 @@ void sayRecordingTrouble(const QString& trouble, bool playing)
     });
 }
 
+// Tests that play the real window (tests/a11y) ask for a few things through the environment, never
+// set in a game: DUSK_TEST_SEED=N pins the random numbers to N as --record pins them, so the same
+// play meets the same monsters; DUSK_TEST_CLOCK_SPEED=F runs the game's clock F times as fast, so a
+// walk through the woods takes seconds; DUSK_TEST_DEVELOPER=1 shows the road's developer button,
+// the way to the test panel (the script mode's "unhide Encounter.Command1").
+struct TestSettings {
+    std::optional<std::uint64_t> seed;
+    double clockSpeed = 1;
+    bool developer = false;
+
+    static TestSettings fromEnvironment()
+    {
+        TestSettings t;
+        bool number = false;
+        const auto seed = qEnvironmentVariable("DUSK_TEST_SEED").toULongLong(&number);
+        if (number) t.seed = seed;
+        const double speed = qEnvironmentVariable("DUSK_TEST_CLOCK_SPEED").toDouble(&number);
+        if (number && speed > 0) t.clockSpeed = speed;
+        t.developer = qEnvironmentVariable("DUSK_TEST_DEVELOPER") == QLatin1String("1");
+        return t;
+    }
+};
+
+// Shows the road's developer button each time the road opens.
+class DeveloperButton final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == dusk::forms::Encounter.toString())
+            if (auto* button = watched->findChild<QWidget*>(QStringLiteral("Command1"))) button->show();
+        return false;
+    }
+};
+
 int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
 {
     QApplication app(argc, argv);
@@ -160,6 +195,8 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
     const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
     dusk::QtDialogs qtDialogs;
     dusk::GameRandom random;
+    const TestSettings test = TestSettings::fromEnvironment();
+    if (test.seed) random.pinSeed(*test.seed);
     bool playing = true; // until the game closes
     // a recorded session pins its seed, so that its script draws the same numbers again
     dusk::RecordingFile record;
@@ -170,7 +207,7 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
             return 2;
         }
         record.failed = [&playing](const QString& trouble) { sayRecordingTrouble(trouble, playing); };
-        const auto seed = std::uint64_t(QDateTime::currentMSecsSinceEpoch());
+        const auto seed = test.seed.value_or(std::uint64_t(QDateTime::currentMSecsSinceEpoch()));
         random.pinSeed(seed);
         recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, record, seed);
     }
@@ -179,6 +216,9 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
                                {}, hearing);
     dusk::Game game(dusk::Services{dialogs, random, sound, folder, false});
     dusk::defineScreens(game);
+    game.screens.clock().setSpeed(test.clockSpeed);
+    DeveloperButton developer;
+    if (test.developer) app.installEventFilter(&developer);
     game.onEnd([] { QCoreApplication::exit(0); });
     game.screens.show(dusk::forms::cselect);
     const int status = app.exec();

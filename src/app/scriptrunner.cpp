@@ -345,6 +345,7 @@ private:
 ScriptRunner::ScriptRunner(QTextStream& out, QTextStream& err, QString programFolder)
     : out_(out), err_(err), programFolder_(std::move(programFolder))
 {
+    PictureBox::setDrawingAhead(false); // nothing is on show: a picture is drawn when a snap paints it
 }
 
 int ScriptRunner::run(QIODevice& script)

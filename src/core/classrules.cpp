@@ -7,14 +7,14 @@ namespace dusk {
 namespace {
 
 constexpr ClassInfo kClasses[] = {
-    {1, "Warrior",
+    {ClassCode::Warrior, "Warrior",
      "Warriors are Strong and Hearty. Masters of Close Combat and can use Two-Handed Weapons and Wear Heavy Armor.",
      101},
-    {2, "Wizard", "Wizards are Weak and Fragile, but more than make up for that with  Powerful Magic Spells.", 102},
-    {3, "Ranger",
+    {ClassCode::Wizard, "Wizard", "Wizards are Weak and Fragile, but more than make up for that with  Powerful Magic Spells.", 102},
+    {ClassCode::Ranger, "Ranger",
      "Rangers are Masters of the Bow with a Limited Understanding of Magic. In a pinch they can use Swords to Deliver the Killing Blow.",
      103},
-    {4, "Rogue",
+    {ClassCode::Rogue, "Rogue",
      "Rogues are Fast and Stealthy. They can use Poison Daggers and have an Uncanny Ability to Evade Attackers.", 104},
 };
 
@@ -46,8 +46,8 @@ void initialise(Character& pc)
     pc.predmax = pc.pbluemax = pc.pgreenmax = pc.pblackmax = 4;
     for (NumberCell& s : pc.special) s = 0;
     pc.pgold = 100;
-    if (pc.pclass >= 1 && pc.pclass <= 4) {
-        const StartingValues& v = kStart[pc.pclass - 1];
+    if (ClassCode::known(pc.pclass)) {
+        const StartingValues& v = kStart[pc.pclass - ClassCode::Warrior];
         pc.pstr = v.str;
         pc.pwis = v.wis;
         pc.pdex = v.dex;
@@ -67,10 +67,10 @@ void raiseLevel(Character& pc)
     const int next = pc.plvl + 1;
     i16 mana = 0, ability = 0;
     switch (pc.pclass) {
-    case 1: ability = wrap16(pc.pstr * next); break;
-    case 2: mana = wrap16(pc.pwis * next); break;
-    case 3: mana = wrap16(pc.pwis * next); ability = wrap16(pc.pagi * next); break;
-    case 4: ability = wrap16(pc.pdex * next); break;
+    case ClassCode::Warrior: ability = wrap16(pc.pstr * next); break;
+    case ClassCode::Wizard: mana = wrap16(pc.pwis * next); break;
+    case ClassCode::Ranger: mana = wrap16(pc.pwis * next); ability = wrap16(pc.pagi * next); break;
+    case ClassCode::Rogue: ability = wrap16(pc.pdex * next); break;
     default: break;
     }
     pc.pmp = pc.pmaxmp = mana;
@@ -82,7 +82,7 @@ void raiseLevel(Character& pc)
 
 const ClassInfo* classInfo(int code)
 {
-    return code >= 1 && code <= 4 ? &kClasses[code - 1] : nullptr;
+    return ClassCode::known(code) ? &kClasses[code - ClassCode::Warrior] : nullptr;
 }
 
 i32 experienceThreshold(i16 level)

@@ -86,10 +86,10 @@ ServiceVisit lastLineThatHolds(const Line (&lines)[N], TownCode town, const Char
 void attributeReward(Character& pc)
 {
     switch (pc.pclass) {
-    case 1: pc.pstr = wrap16(pc.pstr + 3); pc.pcon = wrap16(pc.pcon + 6); break;
-    case 2: pc.pwis = wrap16(pc.pwis + 3); pc.pcon = wrap16(pc.pcon + 6); break;
-    case 3: pc.pagi = wrap16(pc.pagi + 3); pc.pcon = wrap16(pc.pcon + 3); break;
-    case 4: pc.pdex = wrap16(pc.pdex + 3); pc.pcon = wrap16(pc.pcon + 6); break;
+    case ClassCode::Warrior: pc.pstr = wrap16(pc.pstr + 3); pc.pcon = wrap16(pc.pcon + 6); break;
+    case ClassCode::Wizard: pc.pwis = wrap16(pc.pwis + 3); pc.pcon = wrap16(pc.pcon + 6); break;
+    case ClassCode::Ranger: pc.pagi = wrap16(pc.pagi + 3); pc.pcon = wrap16(pc.pcon + 3); break;
+    case ClassCode::Rogue: pc.pdex = wrap16(pc.pdex + 3); pc.pcon = wrap16(pc.pcon + 6); break;
     default: break;
     }
 }

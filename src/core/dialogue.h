@@ -9,9 +9,6 @@
 
 namespace dusk {
 
-// The town a service stands in, by the town code the game uses for `tier`.
-enum class TownCode : i16 { SafeHaven = 1, Eclipse = 2 };
-
 // One visit to a service.
 struct ServiceVisit {
     QString portrait;          // the bitmap shown in the story panel

@@ -5,22 +5,23 @@ namespace dusk {
 
 const RouteMonsters* routeMonsters(int route)
 {
-    static const RouteMonsters routes[4] = {
+    static const RouteMonsters routes[4] = { // in route order
         {4, {{"A Large Rat", "RAT"}, {"A Giant Bat", "BAT"}, {"An Orc", "ORC"}, {"A Griffon", "GRIFF"}}},
         {3, {{"A Large Rat", "RAT"}, {"A Giant Bat", "BAT"}, {"An Orc", "ORC"}, {"A Griffon", "GRIFF"}}},
         {2, {{"A Diseased Rat", "rat"}, {"A Mud Man", "mudman"}, {"An Angry Mud Man", "mudman"}, {"A Minotaur", "minotaur"}}},
         {5, {{"A Rabid Rat", "rat"}, {"A Goblin", "goblin1"}, {"A Goblin Warrior", "goblin2"}, {"A Goblin WarLord", "goblinlord"}}},
     };
-    return route >= 1 && route <= 4 ? &routes[route - 1] : nullptr;
+    const int index = route - RouteCode::WoodsToSafeHaven;
+    return index >= 0 && index < 4 ? &routes[index] : nullptr;
 }
 
 int rareDrawRange(int route, int traveldist, int special1, int special3)
 {
     switch (route) {
-    case 1: return traveldist < 25 ? 3 : 0;
-    case 2: return traveldist > 25 ? 5 : 0;
-    case 3: return special1 > 2 && traveldist > 20 ? 3 : 0;
-    case 4: return traveldist > 20 && special3 > 1 ? 5 : 0;
+    case RouteCode::WoodsToSafeHaven: return traveldist < 25 ? 3 : 0;
+    case RouteCode::WoodsToEclipse: return traveldist > 25 ? 5 : 0;
+    case RouteCode::AbandonMines: return special1 > 2 && traveldist > 20 ? 3 : 0;
+    case RouteCode::GoblinCaves: return traveldist > 20 && special3 > 1 ? 5 : 0;
     default: return 0;
     }
 }
@@ -34,10 +35,10 @@ const RareMonster* rareMonster(int route, int draw)
     static const RareMonster floatingEye{"A Floating Eye", 12, "evileye", ""};
     static const RareMonster gazingEye{"A Gazing Eye", 14, "evileye", ""};
     switch (route) {
-    case 1: return draw == 1 ? &skeleDragon : nullptr;
-    case 2: return draw == 1 ? &crazedSkeleDragon : nullptr;
-    case 3: return draw == 1 ? &elemental : nullptr;
-    case 4: return draw == 1 ? &floatingEye : draw == 2 ? &gazingEye : nullptr;
+    case RouteCode::WoodsToSafeHaven: return draw == 1 ? &skeleDragon : nullptr;
+    case RouteCode::WoodsToEclipse: return draw == 1 ? &crazedSkeleDragon : nullptr;
+    case RouteCode::AbandonMines: return draw == 1 ? &elemental : nullptr;
+    case RouteCode::GoblinCaves: return draw == 1 ? &floatingEye : draw == 2 ? &gazingEye : nullptr;
     default: return nullptr;
     }
 }

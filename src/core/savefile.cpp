@@ -1,68 +1,51 @@
 #include "savefile.h"
+#include "fields.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStringDecoder>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <iterator>
 #include <limits>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
-#include <vector>
+#include <variant>
 
 namespace dusk {
 
 namespace {
 
-enum class Form { Int16, Int32, Text, Flag, Cell, Empty };
-
-constexpr int kLo16 = std::numeric_limits<i16>::min(), kHi16 = std::numeric_limits<i16>::max();
-
-struct Line {
-    Form form;
-    void* field; // i16*, i32*, QString* or NumberCell* as the form says; nullptr for the empty line
-    // the values a 16-bit field or a number cell may hold: all of them, but where the game itself
-    // only ever gives a few
-    int lo = kLo16, hi = kHi16;
+// One line of the file: a field of the character, the town of its stay, or neither (line 3, which the
+// game always leaves empty).
+struct SaveLine {
+    const Field<Character>* character = nullptr;
+    const Field<TravelState>* trip = nullptr;
 };
 
-// The class codes (1 Warrior to 4 Rogue), the towns (0 before the realm is entered, 1 Safe Haven, 2
-// Eclipse) and the steps of the Goblin Caves strand. The main and second story strands stay open: the
-// test panel raises them without limit.
-constexpr int kFirstClass = 1, kLastClass = 4, kLastTown = 2, kLastCavesStep = 4;
-constexpr int kCavesCell = 2; // special3
-
-// The lines of the file in order, bound to one character and town.
-std::vector<Line> linesOf(Character& c, i16& tier)
+// The 70 lines, each taken by the field that names it in its table.
+const std::array<SaveLine, kSaveLines>& saveLines()
 {
-    std::vector<Line> l = {
-        {Form::Int16, &c.pclass, kFirstClass, kLastClass}, {Form::Text, &c.pclassname}, {Form::Empty, nullptr},
-        {Form::Text, &c.pspare},       {Form::Text, &c.pname},      {Form::Int16, &c.plvl},
-        {Form::Int16, &tier, 0, kLastTown}, {Form::Flag, &c.intown}, {Form::Int16, &c.php},
-        {Form::Int16, &c.pmaxhp},      {Form::Int16, &c.pmp},       {Form::Int16, &c.pmaxmp},
-        {Form::Int16, &c.pabi},        {Form::Int16, &c.pmaxabi},   {Form::Int16, &c.patk},
-        {Form::Int16, &c.pdef},        {Form::Int16, &c.resv1},     {Form::Int16, &c.resv2},
-        {Form::Int16, &c.parmor},      {Form::Int16, &c.pmelee},    {Form::Int16, &c.pranged},
-        {Form::Int16, &c.poffspell},   {Form::Int16, &c.pdefspell}, {Form::Int16, &c.pstr},
-        {Form::Int16, &c.pwis},        {Form::Int16, &c.pdex},      {Form::Int16, &c.pagi},
-        {Form::Int16, &c.pcon},        {Form::Int16, &c.psta},      {Form::Int16, &c.pspeed},
-        {Form::Int16, &c.pattr8},      {Form::Int32, &c.pexp},      {Form::Int32, &c.pgold},
-        {Form::Text, &c.pmeleename},   {Form::Text, &c.prangedname}, {Form::Text, &c.parmorname},
-        {Form::Text, &c.poffspellname}, {Form::Text, &c.pdefspellname}, {Form::Int16, &c.predpot},
-        {Form::Int16, &c.pbluepot},    {Form::Int16, &c.pgreenpot}, {Form::Int16, &c.pblackpot},
-        {Form::Int16, &c.resv3},       {Form::Int16, &c.resv4},     {Form::Int16, &c.resv5},
-        {Form::Int16, &c.resv6},       {Form::Int16, &c.predmax},   {Form::Int16, &c.pbluemax},
-        {Form::Int16, &c.pgreenmax},   {Form::Int16, &c.pblackmax}, {Form::Int16, &c.resv7},
-        {Form::Int16, &c.resv8},       {Form::Int16, &c.resv9},     {Form::Int16, &c.resv10},
-    };
-    for (QString& name : c.potname) l.push_back({Form::Text, &name});
-    for (int k = 0; k < int(std::size(c.special)); ++k)
-        l.push_back(k == kCavesCell ? Line{Form::Cell, &c.special[k], 0, kLastCavesStep} : Line{Form::Cell, &c.special[k]});
-    return l;
+    static const std::array<SaveLine, kSaveLines> lines = [] {
+        std::array<SaveLine, kSaveLines> l{};
+        const auto place = [&l](int line, SaveLine taken) {
+            if (line < 1 || line > kSaveLines || l[line - 1].character || l[line - 1].trip)
+                qFatal("save line %d is taken twice or lies outside the file", line);
+            l[line - 1] = taken;
+        };
+        for (const Field<Character>& f : characterFields())
+            if (f.line) place(f.line, {&f, nullptr});
+        for (const Field<TravelState>& f : travelFields())
+            if (f.line) place(f.line, {nullptr, &f});
+        return l;
+    }();
+    return lines;
 }
 
 // Windows-1252 for the bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
@@ -87,10 +70,13 @@ QString decodeLine(const QByteArray& bytes)
     return text;
 }
 
+// The longest number line read: a minus and 18 digits (leading zeros included).
+constexpr qint64 kLongestNumber = 19;
+
 bool parseInteger(const QByteArray& s, long long lo, long long hi, long long& out)
 {
     int i = s.startsWith('-') ? 1 : 0;
-    if (i == s.size() || s.size() - i > 18) return false;
+    if (i == s.size() || s.size() - i > kLongestNumber - 1) return false;
     for (int k = i; k < s.size(); ++k)
         if (s[k] < '0' || s[k] > '9') return false;
     bool ok = false;
@@ -98,56 +84,83 @@ bool parseInteger(const QByteArray& s, long long lo, long long hi, long long& ou
     return ok && out >= lo && out <= hi;
 }
 
-QString rangeReason(long long lo, long long hi)
+// What a number line of a field must hold, and why where the field says. typeLo and typeHi are
+// the limits of the field's type, cell whether an empty line would do.
+template <typename R>
+QString numberReason(const Field<R>& f, long long typeLo, long long typeHi, bool cell)
 {
-    return QStringLiteral("expected a whole number from %1 to %2").arg(lo).arg(hi);
+    QString reason = f.lo == typeLo && f.hi != typeHi ? QStringLiteral("a whole number up to %1").arg(f.hi)
+                                                      : QStringLiteral("a whole number from %1 to %2").arg(f.lo).arg(f.hi);
+    reason = QStringLiteral("expected ") + (cell ? QStringLiteral("an empty line or ") : QString()) + reason;
+    return f.why ? reason + QStringLiteral(": ") + QString::fromLatin1(f.why) : reason;
 }
 
-// Reads one line into a scratch value; returns an empty text or the reason it does not fit.
-QString readLine(const QByteArray& raw, const Line& line)
+// The line of a field: numbers in decimal, texts between double quotes (mended to what the file can
+// hold), a flag as #TRUE# or #FALSE#, an empty cell as nothing.
+template <typename R>
+QByteArray writtenLine(const Field<R>& f, const R& record)
 {
-    constexpr long long lo32 = std::numeric_limits<i32>::min(), hi32 = std::numeric_limits<i32>::max();
+    return std::visit(
+        [&](const auto& member) -> QByteArray {
+            using T = typename std::decay_t<decltype(member)>::Value;
+            const T& value = member.of(record);
+            if constexpr (std::is_same_v<T, QString>) return '"' + storableText(value).toUtf8() + '"';
+            else if constexpr (std::is_same_v<T, NumberCell>) return value.set ? QByteArray::number(value.number) : QByteArray();
+            else if (f.flag) return value == kTrue ? "#TRUE#" : "#FALSE#";
+            else return QByteArray::number(value);
+        },
+        f.ref);
+}
+
+// Reads one line into its field of a scratch record; returns an empty text or the reason it does not fit.
+template <typename R>
+QString readLine(const QByteArray& raw, const Field<R>& f, R& record)
+{
+    return std::visit(
+        [&](const auto& member) -> QString {
+            using T = typename std::decay_t<decltype(member)>::Value;
+            T& value = member.of(record);
+            long long n = 0;
+            if constexpr (std::is_same_v<T, QString>) {
+                if (raw.size() < 2 || !raw.startsWith('"') || !raw.endsWith('"') || raw.count('"') != 2)
+                    return QStringLiteral("expected a text between two double quotes");
+                QString text = decodeLine(raw.mid(1, raw.size() - 2));
+                if (text.size() > f.hi) return QStringLiteral("expected a text of at most %1 characters").arg(f.hi);
+                value = std::move(text);
+            } else if constexpr (std::is_same_v<T, NumberCell>) {
+                if (raw.isEmpty()) value = NumberCell{};
+                else if (parseInteger(raw, f.lo, f.hi, n)) value = static_cast<int>(n);
+                else return numberReason(f, std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max(), true);
+            } else if (f.flag) {
+                if (raw == "#TRUE#") value = kTrue;
+                else if (raw == "#FALSE#") value = kFalse;
+                else return QStringLiteral("expected #TRUE# or #FALSE#");
+            } else {
+                if (!parseInteger(raw, f.lo, f.hi, n))
+                    return numberReason(f, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), false);
+                value = static_cast<T>(n);
+            }
+            return {};
+        },
+        f.ref);
+}
+
+// Line 3: always written empty; a number there (older files could hold one) is read and dropped.
+QString readEmptyLine(const QByteArray& raw)
+{
     long long n = 0;
-    switch (line.form) {
-    case Form::Int16:
-        if (!parseInteger(raw, line.lo, line.hi, n)) return rangeReason(line.lo, line.hi);
-        *static_cast<i16*>(line.field) = static_cast<i16>(n);
-        return {};
-    case Form::Int32:
-        if (!parseInteger(raw, lo32, hi32, n)) return rangeReason(lo32, hi32);
-        *static_cast<i32*>(line.field) = static_cast<i32>(n);
-        return {};
-    case Form::Text:
-        if (raw.size() < 2 || !raw.startsWith('"') || !raw.endsWith('"') || raw.count('"') != 2)
-            return QStringLiteral("expected a text between two double quotes");
-        *static_cast<QString*>(line.field) = decodeLine(raw.mid(1, raw.size() - 2));
-        return {};
-    case Form::Flag:
-        if (raw == "#TRUE#") *static_cast<i16*>(line.field) = kTrue;
-        else if (raw == "#FALSE#") *static_cast<i16*>(line.field) = kFalse;
-        else return QStringLiteral("expected #TRUE# or #FALSE#");
-        return {};
-    case Form::Cell:
-    case Form::Empty: {
-        NumberCell cell;
-        if (!raw.isEmpty()) {
-            if (!parseInteger(raw, line.lo, line.hi, n))
-                return QStringLiteral("expected an empty line or a whole number from %1 to %2").arg(line.lo).arg(line.hi);
-            cell = static_cast<int>(n);
-        }
-        if (line.field) *static_cast<NumberCell*>(line.field) = cell;
-        return {};
-    }
-    }
-    return QStringLiteral("unknown line");
+    if (raw.isEmpty() || parseInteger(raw, std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max(), n)) return {};
+    return QStringLiteral("expected an empty line or a whole number from %1 to %2")
+        .arg(std::numeric_limits<i16>::min())
+        .arg(std::numeric_limits<i16>::max());
 }
 
 // What is wrong with the carriage returns of a line whose one carriage return before the line feed
 // is already gone, or nothing. A text may hold one of its own (older saves could), a number never.
-QString strayCarriageReturn(const QByteArray& text, Form form)
+QString strayCarriageReturn(const QByteArray& text, bool inText)
 {
     if (text.endsWith('\r')) return QStringLiteral("a stray carriage return before the line end");
-    if (form != Form::Text && text.contains('\r')) return QStringLiteral("a carriage return inside the line");
+    if (!inText && text.contains('\r')) return QStringLiteral("a carriage return inside the line");
     return {};
 }
 
@@ -169,46 +182,73 @@ QString notAFile(const QByteArray& name, mode_t mode)
 struct SaveTarget {
     QString path;          // the path itself, or the regular file a link leads to
     bool replaces = false; // a file is there already
-    mode_t mode = 0;       // and these are its permissions
     QString problem;       // why nothing may be written, or empty
 };
 
 // A save goes only to a new name or over a regular file, the one a link leads to included: renaming
-// a new file over a pipe or a device (over /dev/null, when run by root) would replace it.
+// a new file over a pipe or a device (over /dev/null, when run by root) would replace it. A file the
+// player may not write is not replaced either, although the folder would let a new file take its
+// place; and one that nobody may write (chmod 444) was protected by its owner, who may be root.
 SaveTarget saveTarget(const QString& path)
 {
-    const auto refused = [](const QString& why) { return SaveTarget{{}, false, 0, why}; };
+    const auto refused = [](const QString& why) { return SaveTarget{{}, false, why}; };
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0) {
-        if (errno == ENOENT) return {path, false, 0, {}}; // a new name (a missing folder is told by the write)
+        if (errno == ENOENT) return {path, false, {}}; // a new name (a missing folder is told by the write)
         return refused(qt_error_string(errno));
     }
-    if (S_ISREG(st.st_mode)) return {path, true, st.st_mode, {}};
-    if (!S_ISLNK(st.st_mode)) return refused(notAFile(name, st.st_mode));
-    if (::stat(name.constData(), &st) != 0)
-        return refused(errno == ENOENT ? QStringLiteral("it is a link to something that does not exist")
-                                       : qt_error_string(errno));
+    QString file = path;
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(name.constData(), &st) != 0)
+            return refused(errno == ENOENT ? QStringLiteral("it is a link to something that does not exist")
+                                           : qt_error_string(errno));
+        // through every link on the way, so that the new file is made beside the one it replaces
+        char* real = ::realpath(name.constData(), nullptr);
+        if (!real) return refused(qt_error_string(errno));
+        file = QFile::decodeName(real);
+        std::free(real);
+    }
     if (!S_ISREG(st.st_mode)) return refused(notAFile(name, st.st_mode));
-    // through every link on the way, so that the new file is made beside the one it replaces
-    char* real = ::realpath(name.constData(), nullptr);
-    if (!real) return refused(qt_error_string(errno));
-    const QString file = QFile::decodeName(real);
-    std::free(real);
-    return {file, true, st.st_mode, {}};
+    if ((st.st_mode & 0222) == 0) return refused(qt_error_string(EACCES)); // root is refused too
+    if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0) return refused(qt_error_string(errno));
+    return {file, true, {}};
 }
 
-// Creates a file of a new name beside target, for writing; returns its descriptor, or -1 with errno.
-int createBeside(const QString& target, QString& created)
+// QSaveFile replaces a file through a temporary name of its own, the file's name and 7 more bytes,
+// which a name of more than 248 bytes leaves no room for.
+constexpr int kSaveFileSuffix = 7;
+
+// Writes bytes to a file by QSaveFile: to a new name, or over a file, by a temporary file that has no
+// name until it is whole (nothing is left behind by a crash); or, in a folder the player may not write
+// to, into the file itself, where a write that fails leaves it cut: there is no room beside it for a
+// whole new one. Returns the reason of a failure, in the system's words, or nothing.
+QString saveWhole(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        created = info.absoluteDir().filePath(
-            QStringLiteral(".%1.%2").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        const int fd = ::open(QFile::encodeName(created).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    // Unbuffered: QSaveFile does not see a failure of the writes it holds back for its commit, and
+    // would put a cut file in place (a full disk, "File too large").
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    for (qint64 done = 0; done < bytes.size();) {
+        // a short write is followed by one that fails, which tells why
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason;
+        }
+        done += n;
     }
-    return -1;
+    // QSaveFile syncs before its commit but does not report a failure; a failure to close after
+    // a sync that succeeded is not seen on the file systems a player saves to.
+    if (::fsync(file.handle()) != 0) {
+        const QString reason = qt_error_string(errno);
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
 }
 
 } // namespace
@@ -225,21 +265,12 @@ QString storableText(QString text)
 
 QByteArray writeSave(const Character& pc, i16 tier)
 {
-    Character c = pc;
+    TravelState trip;
+    trip.tier = tier;
     QByteArray out;
-    for (const Line& line : linesOf(c, tier)) {
-        switch (line.form) {
-        case Form::Int16: out += QByteArray::number(*static_cast<i16*>(line.field)); break;
-        case Form::Int32: out += QByteArray::number(*static_cast<i32*>(line.field)); break;
-        case Form::Text: out += '"' + storableText(*static_cast<QString*>(line.field)).toUtf8() + '"'; break;
-        case Form::Flag: out += *static_cast<i16*>(line.field) == kTrue ? "#TRUE#" : "#FALSE#"; break;
-        case Form::Cell: {
-            const auto* cell = static_cast<NumberCell*>(line.field);
-            if (cell->set) out += QByteArray::number(cell->number);
-            break;
-        }
-        case Form::Empty: break;
-        }
+    for (const SaveLine& line : saveLines()) {
+        if (line.character) out += writtenLine(*line.character, pc);
+        else if (line.trip) out += writtenLine(*line.trip, trip);
         out += "\r\n";
     }
     return out;
@@ -256,45 +287,82 @@ LoadResult readSave(const QByteArray& bytes, Character& pc, i16& tier)
     QList<QByteArray> raw = body.toByteArray().split('\n');
     if (!raw.isEmpty() && raw.last().isEmpty()) raw.removeLast(); // the end of the last line
     Character c = pc;
-    i16 t = tier;
-    const std::vector<Line> lines = linesOf(c, t);
+    TravelState trip;
+    trip.tier = tier;
+    const auto& lines = saveLines();
     for (int k = 0; k < kSaveLines; ++k) {
         if (k >= raw.size())
             return {false, k + 1, QStringLiteral("the file ends before this line")};
         QByteArray text = raw[k];
         if (text.endsWith('\r')) text.chop(1);
-        QString reason = strayCarriageReturn(text, lines[k].form);
-        if (reason.isEmpty()) reason = readLine(text, lines[k]);
+        const SaveLine& line = lines[size_t(k)];
+        QString reason = strayCarriageReturn(text, line.character && line.character->isText());
+        if (reason.isEmpty())
+            reason = line.character ? readLine(text, *line.character, c)
+                     : line.trip    ? readLine(text, *line.trip, trip)
+                                    : readEmptyLine(text);
         if (!reason.isEmpty()) return {false, k + 1, reason};
     }
     pc = c;
-    tier = t;
+    tier = trip.tier;
     return {true, 0, {}};
+}
+
+LoadResult checkSave(const Character& pc, i16 tier)
+{
+    Character back;
+    i16 tierBack = 0;
+    return readSave(writeSave(pc, tier), back, tierBack);
+}
+
+qint64 largestSaveFile()
+{
+    static const qint64 largest = [] {
+        const auto longest = [](const auto& f) {
+            return std::visit(
+                [&](const auto& member) -> qint64 {
+                    using T = typename std::decay_t<decltype(member)>::Value;
+                    if constexpr (std::is_same_v<T, QString>) return 2 + 3 * f.hi; // UTF-8 takes at most 3 bytes a unit
+                    else if (f.flag) return qint64(sizeof "#FALSE#" - 1);
+                    else return kLongestNumber;
+                },
+                f.ref);
+        };
+        qint64 total = 3; // a byte-order mark that an editor put first
+        for (const SaveLine& line : saveLines()) {
+            if (line.character) total += longest(*line.character);
+            else if (line.trip) total += longest(*line.trip);
+            else total += kLongestNumber;
+            total += 2;
+        }
+        return total;
+    }();
+    return largest;
 }
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const SaveTarget target = saveTarget(path);
     if (!target.problem.isEmpty()) return target.problem;
-    QString temporary;
-    const int fd = createBeside(target.path, temporary);
-    if (fd < 0) return qt_error_string(errno);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    if (target.replaces) (void)::fchmod(fd, target.mode & 07777); // the replaced file's permissions
-    // Plain writes, so that the reason of a failure is the system's own (a full disk, "File too
-    // large"): a short write followed by a failing one leaves no reason in a QFile.
-    int failed = 0; // the errno of the first call that failed
-    for (qsizetype done = 0; !failed && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0) done += n;
-        else if (n == 0 || errno != EINTR) failed = n == 0 ? EIO : errno;
-    }
-    if (!failed && ::fsync(fd) != 0) failed = errno;
-    if (::close(fd) != 0 && !failed) failed = errno;
-    if (!failed && ::rename(temporaryName.constData(), QFile::encodeName(target.path).constData()) != 0) failed = errno;
-    if (!failed) return {};
-    ::unlink(temporaryName.constData());
-    return qt_error_string(failed);
+    const QFileInfo info(target.path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (!target.replaces || QFile::encodeName(info.fileName()).size() + kSaveFileSuffix <= NAME_MAX ||
+        ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return saveWhole(target.path, bytes);
+    // A name too long for QSaveFile's temporary one, in a folder that takes new files: the file is
+    // written whole under a short new name beside it, then takes its place (a crash between the two
+    // would leave that whole file beside the save, as QSaveFile's own rename would).
+    QString beside;
+    do {
+        beside = info.absoluteDir().filePath(
+            QStringLiteral(".save-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    } while (QFileInfo::exists(beside) || QFileInfo(beside).isSymLink());
+    if (QString problem = saveWhole(beside, bytes); !problem.isEmpty()) return problem;
+    QFile::setPermissions(beside, info.permissions());
+    if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(target.path).constData()) == 0) return {};
+    const QString reason = qt_error_string(errno);
+    QFile::remove(beside);
+    return reason;
 }
 
 void letWritesFailPastTheFileSizeLimit()
@@ -304,7 +372,7 @@ void letWritesFailPastTheFileSizeLimit()
 
 QString readWholeFile(const QString& path, QByteArray& bytes)
 {
-    constexpr qint64 kLargest = 1 << 20; // a character takes a few hundred bytes
+    const qint64 largest = largestSaveFile();
     const QByteArray name = QFile::encodeName(path);
     // A device or a pipe has no size to check and may never end, and opening a pipe waits for a
     // writer: only regular files are opened at all.
@@ -324,9 +392,9 @@ QString readWholeFile(const QString& path, QByteArray& bytes)
     }
     // a regular file may still claim a size of 0 and be endless (some of /proc): read one byte
     // more than the largest, never all
-    bytes = file.read(kLargest + 1);
+    bytes = file.read(largest + 1);
     if (file.error() != QFileDevice::NoError) return file.errorString();
-    if (bytes.size() > kLargest) {
+    if (bytes.size() > largest) {
         bytes.clear();
         return QStringLiteral("the file is far too large to be a character");
     }

@@ -11,7 +11,8 @@ namespace dusk {
 
 constexpr int kSaveLines = 70;
 
-// The 70 lines for this character and town, byte for byte.
+// The 70 lines for this character and town, byte for byte, each written as the field that takes
+// the line says (fields.h).
 QByteArray writeSave(const Character& pc, i16 tier);
 
 struct LoadResult {
@@ -21,25 +22,38 @@ struct LoadResult {
 };
 
 // Reads a whole save file. Only when all 70 lines fit their fields are the saved fields of pc and
-// tier replaced; otherwise nothing is changed and the result names the line at fault. A field the
-// game only ever gives a few values (the class, the town, the Goblin Caves strand) takes only those.
+// tier replaced; otherwise nothing is changed and the result names the line at fault. Every value
+// of a field's type loads where the rules know what it does (a class code outside 1 to 4, a town of
+// 1 or less, a story strand at any step); refused are only texts longer than a save holds and a
+// town past Eclipse, which would leave the character nowhere to go.
 LoadResult readSave(const QByteArray& bytes, Character& pc, i16& tier);
+
+// Whether the file of this character and town would load again, and if not, the line at fault and
+// why, as readSave would say it: a character that would not is not saved.
+LoadResult checkSave(const Character& pc, i16 tier);
+
+// The largest file readSave takes: 70 lines each as long as its field allows, and a byte-order mark.
+qint64 largestSaveFile();
 
 // A name as the save file can hold it: double quotes become single ones, and a line break (CR LF,
 // CR or LF) a blank.
 QString storableText(QString text);
 
 // Writes the file whole or not at all: the bytes go to a temporary file in the same folder that
-// replaces the target only once it is complete. Only a regular file or a new name is written; a link
-// to a regular file writes that file (the link stays a link); anything else (a folder, a pipe, a
-// device, a link to nothing) is refused. Returns an empty text on success, else the reason.
+// replaces the target only once it is complete, and a crash leaves no temporary file behind. Only a
+// regular file the player may write or a new name is written; a link to a regular file writes that
+// file (the link stays a link); anything else (a folder, a pipe, a device, a link to nothing, a
+// write-protected file) is refused. In a folder the player may not write to, a file the player may
+// write is written in place, and a write that fails there leaves it cut. Returns an empty text on
+// success, else the reason: the system's own where the system gave one.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // A write past the limit on the size of files (ulimit -f) ends the process by default; after this it
 // fails with "File too large" instead, so that a save can say so. Called once at the start.
 void letWritesFailPastTheFileSizeLimit();
 
-// Reads a whole file. Returns an empty text on success, else the reason.
+// Reads a whole save file, of at most largestSaveFile() bytes. Returns an empty text on success,
+// else the reason.
 QString readWholeFile(const QString& path, QByteArray& bytes);
 
 } // namespace dusk

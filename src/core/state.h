@@ -13,6 +13,23 @@ using i32 = std::int32_t;
 constexpr i16 kTrue = -1;
 constexpr i16 kFalse = 0;
 
+// The class codes that pclass holds, as the save file keeps them. A character of any other code has
+// no class: no attributes, no potions, no portrait.
+struct ClassCode {
+    static constexpr i16 Warrior = 1, Wizard = 2, Ranger = 3, Rogue = 4;
+    // one of the four; the index of a class in a table of four is code - Warrior
+    static constexpr bool known(int code) { return code >= Warrior && code <= Rogue; }
+};
+
+// The trips that route holds: the two ways through the Whispering Woods and the two dungeons, or none
+// while the character is at rest in a town.
+struct RouteCode {
+    static constexpr i16 AtRest = 0, WoodsToSafeHaven = 1, WoodsToEclipse = 2, AbandonMines = 3, GoblinCaves = 4;
+};
+
+// The towns, by the code that tier holds.
+enum class TownCode : i16 { SafeHaven = 1, Eclipse = 2 };
+
 // A cell that is either empty or holds a 16-bit integer. Empty counts as 0 everywhere.
 struct NumberCell {
     bool set = false;
@@ -73,8 +90,8 @@ struct Character {
 
 // The trip under way and the town of the current stay.
 struct TravelState {
-    i16 route = 0; // 1 woods toward Safe Haven, 2 woods toward Eclipse, 3 Abandon Mines, 4 Goblin Caves
-    i16 tier = 0;  // the town of the stay: 1 Safe Haven, 2 Eclipse; saved with the character
+    i16 route = 0; // a RouteCode
+    i16 tier = 0;  // the town of the stay (a TownCode); saved with the character
     QString destname;
     QString originname;
     QString placename;

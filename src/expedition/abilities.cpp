@@ -26,8 +26,8 @@ void Encounter::AttackAbility()
         game_.sound.PlayWave(QStringLiteral("\\sound\\noability.wav"));
     };
     switch (pc.pclass) {
-    case 2: ui.ptxt->setText(QStringLiteral("You don't have any special Attack Ability.")); break;
-    case 3: // Dead Eye
+    case ClassCode::Wizard: ui.ptxt->setText(QStringLiteral("You don't have any special Attack Ability.")); break;
+    case ClassCode::Ranger: // Dead Eye
         if (f.rangedshot == kFalse) {
             ui.ptxt->setText(QStringLiteral("You can only use Dead Eye with a Bow!"));
             break;
@@ -40,7 +40,7 @@ void Encounter::AttackAbility()
         ShowIcon(ui.pbuff2, QStringLiteral("eye"));
         ui.pbuff2->show();
         break;
-    case 1: // Bezerk
+    case ClassCode::Warrior: // Bezerk
         if (pc.pabi < cost) return tooFew();
         f.abilitybonus = wrap16(pc.pstr + pc.patk + pc.plvl);
         spend();
@@ -49,7 +49,7 @@ void Encounter::AttackAbility()
         ui.pbuff->show();
         ui.ptxt->setText(QStringLiteral("You go into a Bezerker Rage!"));
         break;
-    case 4: // Poison
+    case ClassCode::Rogue: // Poison
         if (pc.pabi < cost) return tooFew();
         f.abilitybonus = wrap16(pc.pstr + pc.pdex + pc.plvl);
         spend();
@@ -66,7 +66,7 @@ void Encounter::Evade()
 {
     Character& pc = game_.pc;
     ClearDamage();
-    if (pc.pclass != 4) {
+    if (pc.pclass != ClassCode::Rogue) {
         ui.ptxt->setText(QStringLiteral("You don't have this ability!"));
         MonsterTurn();
         return;

@@ -23,7 +23,7 @@ void Encounter::Attack()
     const TravelState& t = game_.travel;
     ui.montxt->clear();
     ui.pdefend->setEnabled(true);
-    if (pc.pclass == 1) { // a Warrior's blow also guards him in the coming exchange
+    if (pc.pclass == ClassCode::Warrior) { // a Warrior's blow also guards him in the coming exchange
         game_.random.reseed();
         f.strroll = wrap16(drawOneTo(game_.random.draw(), pc.pstr));
         f.defendbonus = wrap16(game_.mon.monrank + t.danger + pc.plvl + t.tier);
@@ -51,7 +51,7 @@ void Encounter::RangedAttack()
     if (game_.mon.mondist >= 9) return ui.ptxt->setText(QStringLiteral("You can't see your target!"));
     if (pc.pranged == 0) return ui.ptxt->setText(QStringLiteral("You do not have a Ranged weapon!"));
     switch (pc.pclass) {
-    case 2:
+    case ClassCode::Wizard:
         if (pc.pmp <= 0) {
             ui.ptxt->setText(QStringLiteral("You don't have enough Mana to use your ") + pc.prangedname + QStringLiteral("!"));
             game_.sound.PlayWave(QStringLiteral("\\sound\\nomana.wav"));
@@ -64,12 +64,12 @@ void Encounter::RangedAttack()
         pc.pmp = wrap16(pc.pmp - 1);
         ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp) + QStringLiteral("/") + n(pc.pmaxmp));
         break;
-    case 3:
+    case ClassCode::Ranger:
         f.agiroll = classRoll(pc.pagi);
         ui.ptxt->setText(QStringLiteral("You use your ") + pc.prangedname + QStringLiteral(" to Stop ") + monname + QStringLiteral("!"));
         f.pattackval = wrap16(pc.patk + pc.pranged + f.agiroll + f.abilitybonus);
         break;
-    case 4:
+    case ClassCode::Rogue:
         f.dexroll = classRoll(pc.pdex);
         ui.ptxt->setText(QStringLiteral("You use your ") + pc.prangedname + QStringLiteral(" to Stop ") + monname + QStringLiteral("!"));
         f.pattackval = wrap16(pc.patk + pc.pranged + f.abilitybonus + f.dexroll);
@@ -87,8 +87,8 @@ void Encounter::AttackSpell()
     const TravelState& t = game_.travel;
     ClearDamage();
     if (game_.mon.mondist >= 10) return ui.ptxt->setText(QStringLiteral("You can't see your target!"));
-    if (pc.pclass == 1) return ui.ptxt->setText(QStringLiteral("Warriors Don't have the Brains to Learn Spells!"));
-    if (pc.pclass == 4) return ui.ptxt->setText(QStringLiteral("Rogues have no use for Magic!"));
+    if (pc.pclass == ClassCode::Warrior) return ui.ptxt->setText(QStringLiteral("Warriors Don't have the Brains to Learn Spells!"));
+    if (pc.pclass == ClassCode::Rogue) return ui.ptxt->setText(QStringLiteral("Rogues have no use for Magic!"));
     if (pc.poffspell == 0) return ui.ptxt->setText(QStringLiteral("You don't know any offensive spells!"));
     if (pc.pmp < pc.poffspell + pc.plvl) {
         ui.ptxt->setText(QStringLiteral("You don't have enough Mana to Cast the ") + pc.poffspellname + QStringLiteral("!"));
@@ -110,8 +110,8 @@ void Encounter::ShieldSpell()
 {
     Character& pc = game_.pc;
     ClearDamage();
-    if (pc.pclass == 1) return ui.ptxt->setText(QStringLiteral("Warriors Don't have the Brains to Learn Spells!"));
-    if (pc.pclass == 4) return ui.ptxt->setText(QStringLiteral("Rogues have no use for Magic!"));
+    if (pc.pclass == ClassCode::Warrior) return ui.ptxt->setText(QStringLiteral("Warriors Don't have the Brains to Learn Spells!"));
+    if (pc.pclass == ClassCode::Rogue) return ui.ptxt->setText(QStringLiteral("Rogues have no use for Magic!"));
     if (pc.pdefspell == 0) return ui.ptxt->setText(QStringLiteral("You don't know any Shield Spells!"));
     if (pc.pmp < pc.pdefspell + pc.plvl) {
         ui.ptxt->setText(QStringLiteral("You don't have enough Mana to Cast the ") + pc.pdefspellname + QStringLiteral("!"));
@@ -119,7 +119,7 @@ void Encounter::ShieldSpell()
         return;
     }
     // a Wizard's shield, cast with the wisdom of his order, guards as well as a Ranger's
-    if (pc.pclass == 3 || pc.pclass == 2) game_.fight.shieldbonus = wrap16(pc.pdefspell + game_.travel.danger + pc.plvl);
+    if (pc.pclass == ClassCode::Ranger || pc.pclass == ClassCode::Wizard) game_.fight.shieldbonus = wrap16(pc.pdefspell + game_.travel.danger + pc.plvl);
     pc.pmp = wrap16(pc.pmp - (pc.pdefspell + pc.plvl));
     ui.mplabel->setText(QStringLiteral("mp: ") + n(pc.pmp) + QStringLiteral("/") + n(pc.pmaxmp));
     ui.ptxt->setText(QStringLiteral("You're Skin Tingles as the ") + pc.pdefspellname + QStringLiteral(" takes effect."));

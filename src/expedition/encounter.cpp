@@ -51,8 +51,9 @@ void Encounter::load()
     ui.msgTxt->hide();
     ui.ptohitlabel->clear();
     ui.montohitlabel->clear();
-    ShowPicture(ui.pimage, n(100 + game_.pc.pclass));
-    ui.pimage->hide(); // the portrait waits for a fight
+    // the class portrait waits for a fight; a character without a class has none
+    if (const ClassInfo* info = classInfo(game_.pc.pclass)) ShowPicture(ui.pimage, n(info->portrait));
+    ui.pimage->hide();
     ShowPicture(ui.TravelImg, QStringLiteral("path"));
     for (QLabel* label : {ui.ptxt, ui.montxt, ui.fdistance, ui.traveldist, ui.pdmglabel, ui.mdmglabel, ui.desttxt, ui.eindex})
         label->clear();

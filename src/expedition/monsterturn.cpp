@@ -57,20 +57,20 @@ void Encounter::MonsterTurn()
         ShowRatings();
     }
     switch (pc.pclass) {
-    case 1:
+    case ClassCode::Warrior:
         for (QPushButton* b : {ui.spell1, ui.spell2, ui.ability2}) b->setEnabled(false);
         ui.ability1->setText(QStringLiteral("Bezerk"));
         break;
-    case 2:
+    case ClassCode::Wizard:
         ui.ability1->setEnabled(false);
         ui.ability2->setEnabled(false);
         break;
-    case 3:
+    case ClassCode::Ranger:
         ui.spell1->setEnabled(false);
         ui.ability2->setEnabled(false);
         ui.ability1->setText(QStringLiteral("Dead Eye"));
         break;
-    case 4:
+    case ClassCode::Rogue:
         ui.spell1->setEnabled(false);
         ui.spell2->setEnabled(false);
         ui.ability1->setText(QStringLiteral("Poison"));

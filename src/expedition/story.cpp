@@ -62,15 +62,15 @@ void Encounter::StartStoryFight()
     ui.msgTxt->show();
 
     int row = 0;
-    if (route == 3 && s1 == 0) row = ZisikpusTest;
-    else if (route == 3 && s1 == 2) row = EarthElemental;
-    else if (s2 == 1 && route == 3) row = ZisikpusRevenge;
-    else if (s2 == 2 && route == 1) {
+    if (route == RouteCode::AbandonMines && s1 == 0) row = ZisikpusTest;
+    else if (route == RouteCode::AbandonMines && s1 == 2) row = EarthElemental;
+    else if (s2 == 1 && route == RouteCode::AbandonMines) row = ZisikpusRevenge;
+    else if (s2 == 2 && route == RouteCode::WoodsToSafeHaven) {
         game_.random.reseed();
         row = drawOneTo(game_.random.draw(), 3) <= 2 ? BloodReaver : KelorfShout;
-    } else if (route == 4 && s3 == 0) row = GoblinLord;
-    else if (route == 4 && s3 == 1) row = EvilEye;
-    else if (route == 4 && s3 == 2) row = MonsterEye;
+    } else if (route == RouteCode::GoblinCaves && s3 == 0) row = GoblinLord;
+    else if (route == RouteCode::GoblinCaves && s3 == 1) row = EvilEye;
+    else if (route == RouteCode::GoblinCaves && s3 == 2) row = MonsterEye;
     if (row == 0) return;
     const StoryFoe& f = foe(row);
     if (row == KelorfShout) { // only his voice: the walk goes on
@@ -189,8 +189,9 @@ void Encounter::StoryFightOutcome()
             pc.predpot = wrap16(pc.predpot + 6);
             ui.montxt->setText(QStringLiteral("That Blood Reaver is still running Loose Out here..."));
             pc.php = 0;
-            if (pc.pclass == 2) pc.pbluepot = pc.pbluemax;
-            else if (pc.pclass == 1 || pc.pclass == 3 || pc.pclass == 4) pc.pgreenpot = pc.pgreenmax;
+            if (pc.pclass == ClassCode::Wizard) pc.pbluepot = pc.pbluemax;
+            else if (pc.pclass == ClassCode::Warrior || pc.pclass == ClassCode::Ranger || pc.pclass == ClassCode::Rogue)
+                pc.pgreenpot = pc.pgreenmax;
             if (special[0].value() < 5)
                 say({}, QStringLiteral("There is Still Another Blood Reaver Out Here...."),
                     QStringLiteral("Give Galane this note and tell him I'll be back after the Last Blood Reaver is Dead."));
@@ -201,9 +202,9 @@ void Encounter::StoryFightOutcome()
                 QStringLiteral("Here You could use some 6-Packs to Refresh Yourself."), {});
             pc.predpot = pc.predmax;
             const auto sixMore = [](i16& count, i16 capacity) { count = wrap16(std::min(count + 6, int(capacity))); };
-            if (pc.pclass == 1 || pc.pclass == 4) sixMore(pc.pgreenpot, pc.pgreenmax);
-            else if (pc.pclass == 2) sixMore(pc.pbluepot, pc.pbluemax);
-            else if (pc.pclass == 3) sixMore(pc.pblackpot, pc.pblackmax);
+            if (pc.pclass == ClassCode::Warrior || pc.pclass == ClassCode::Rogue) sixMore(pc.pgreenpot, pc.pgreenmax);
+            else if (pc.pclass == ClassCode::Wizard) sixMore(pc.pbluepot, pc.pbluemax);
+            else if (pc.pclass == ClassCode::Ranger) sixMore(pc.pblackpot, pc.pblackmax);
             ui.msgTxt->setText(QStringLiteral("Oh Yeah, take this Amulet, I'm not using it and you have certainly Earned it!"));
             if (special[0].value() < 5) {
                 ui.msgTxt->setText(QStringLiteral("Give Galane this note and tell him I'll be back after the Blood Reaver is Dead."));

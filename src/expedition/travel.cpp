@@ -14,6 +14,9 @@ namespace {
 
 QString n(long long v) { return QString::number(v); }
 
+// The two ways through the Whispering Woods, as against the dungeons.
+bool inTheWoods(int route) { return route == RouteCode::WoodsToSafeHaven || route == RouteCode::WoodsToEclipse; }
+
 // What a resting character hears at the druid ring, by draw and by road.
 const char* const kShouts[6][2] = {
     {"Garrobo Shouts: Paying Well for a Port to Lavastorm!", "Garrobo Shouts: Paying for a Port to Lava Storm!"},
@@ -79,7 +82,7 @@ void Encounter::StepBack()
     ui.moveback->setText(t.originname);
     ui.ptxt->clear();
     SceneBack();
-    if (t.route == 3 && t.traveldist == 35 && game_.pc.special[1].value() == 1) {
+    if (t.route == RouteCode::AbandonMines && t.traveldist == 35 && game_.pc.special[1].value() == 1) {
         t.traveldist = 34;
         StartStoryFight();
         return;
@@ -102,30 +105,30 @@ void Encounter::SceneForward()
     const int d = t.traveldist;
     const auto stop = [this] { Timer1->setEnabled(false); };
     switch (t.route) {
-    case 1:
-    case 2:
-        ShowPicture(ui.TravelImg, t.route == 1 ? QStringLiteral("path") : QStringLiteral("trees"));
+    case RouteCode::WoodsToSafeHaven:
+    case RouteCode::WoodsToEclipse:
+        ShowPicture(ui.TravelImg, t.route == RouteCode::WoodsToSafeHaven ? QStringLiteral("path") : QStringLiteral("trees"));
         sound.PlayMedia(QStringLiteral("outdoor.mid"), true);
         if (d == 25) {
             ShowPicture(ui.TravelImg, QStringLiteral("druidring"));
             stop();
-            if (t.route == 2) ShowMessage(QStringLiteral("This Ancient Druid Ring appears to be a safe place to rest."));
+            if (t.route == RouteCode::WoodsToEclipse) ShowMessage(QStringLiteral("This Ancient Druid Ring appears to be a safe place to rest."));
         }
         break;
-    case 3:
-    case 4:
+    case RouteCode::AbandonMines:
+    case RouteCode::GoblinCaves:
         if (d < 5) {
             ShowPicture(ui.TravelImg, QStringLiteral("path"));
             sound.PlayMedia(QStringLiteral("outdoor.mid"), true);
         } else if (d == 5) {
             ShowPicture(ui.TravelImg, QStringLiteral("goblintunnel"));
             stop();
-            sound.PlayMedia(t.route == 3 ? QStringLiteral("inmyst.mid") : QStringLiteral("defend.mid"), true);
+            sound.PlayMedia(t.route == RouteCode::AbandonMines ? QStringLiteral("inmyst.mid") : QStringLiteral("defend.mid"), true);
         } else {
-            ShowPicture(ui.TravelImg, t.route == 3 ? QStringLiteral("tunnelright") : QStringLiteral("tunnelleft"));
+            ShowPicture(ui.TravelImg, t.route == RouteCode::AbandonMines ? QStringLiteral("tunnelright") : QStringLiteral("tunnelleft"));
             sound.PlayMedia(QStringLiteral("inmyst.mid"), true);
         }
-        if (t.route == 4 && d >= 45) { // the goblins' stronghold
+        if (t.route == RouteCode::GoblinCaves && d >= 45) { // the goblins' stronghold
             ShowPicture(ui.TravelImg, QStringLiteral("cavefort"));
             if (d == 45) {
                 stop();
@@ -145,14 +148,20 @@ void Encounter::SceneBack()
     const int d = t.traveldist;
     QString picture, music;
     switch (t.route) {
-    case 1: picture = d == 25 ? "druidring" : "trees"; music = "inmyst.mid"; break;
-    case 2: picture = d == 25 ? "druidring" : "path"; music = "outdoor.mid"; break;
-    case 3: picture = d <= 5 ? "path" : "tunnellight"; music = d <= 5 ? "inmyst.mid" : "defend.mid"; break;
-    case 4: picture = d <= 5 ? "path" : "tunnellight"; music = d <= 5 ? "outdoor.mid" : "inmyst.mid"; break;
+    case RouteCode::WoodsToSafeHaven: picture = d == 25 ? "druidring" : "trees"; music = "inmyst.mid"; break;
+    case RouteCode::WoodsToEclipse: picture = d == 25 ? "druidring" : "path"; music = "outdoor.mid"; break;
+    case RouteCode::AbandonMines:
+        picture = d <= 5 ? "path" : "tunnellight";
+        music = d <= 5 ? "inmyst.mid" : "defend.mid";
+        break;
+    case RouteCode::GoblinCaves:
+        picture = d <= 5 ? "path" : "tunnellight";
+        music = d <= 5 ? "outdoor.mid" : "inmyst.mid";
+        break;
     default: return;
     }
-    if ((t.route == 1 || t.route == 2) && d == 25) // the road's picture, then the ring
-        ShowPicture(ui.TravelImg, t.route == 1 ? QStringLiteral("trees") : QStringLiteral("path"));
+    if (inTheWoods(t.route) && d == 25) // the road's picture, then the ring
+        ShowPicture(ui.TravelImg, t.route == RouteCode::WoodsToSafeHaven ? QStringLiteral("trees") : QStringLiteral("path"));
     ShowPicture(ui.TravelImg, picture);
     game_.sound.PlayMedia(music, true);
 }
@@ -164,9 +173,9 @@ bool Encounter::StoryTriggerForward()
     const int d = t.traveldist;
     bool fires = false;
     switch (t.route) {
-    case 1: return KelorfTrigger();
-    case 3: fires = (d == 30 && s1 == 0) || (d == 35 && s2 == 1) || (d == 50 && s1 == 2); break;
-    case 4: fires = (d == 30 && s3 == 0) || (d == 40 && s3 == 1) || (d == 50 && s3 == 2); break;
+    case RouteCode::WoodsToSafeHaven: return KelorfTrigger();
+    case RouteCode::AbandonMines: fires = (d == 30 && s1 == 0) || (d == 35 && s2 == 1) || (d == 50 && s1 == 2); break;
+    case RouteCode::GoblinCaves: fires = (d == 30 && s3 == 0) || (d == 40 && s3 == 1) || (d == 50 && s3 == 2); break;
     default: break;
     }
     if (fires) StartStoryFight();
@@ -178,7 +187,7 @@ bool Encounter::StoryTriggerForward()
 bool Encounter::KelorfTrigger()
 {
     const TravelState& t = game_.travel;
-    if (t.route != 1 || game_.pc.special[1].value() != 2 || t.traveldist >= 25) return false;
+    if (t.route != RouteCode::WoodsToSafeHaven || game_.pc.special[1].value() != 2 || t.traveldist >= 25) return false;
     game_.random.reseed();
     if (drawOneTo(game_.random.draw(), 50) != 25) return false;
     StartStoryFight();
@@ -199,7 +208,7 @@ void Encounter::RefreshStatus()
         setWindowTitle(t.placename);
     }
     ui.desttxt->show();
-    const bool dungeon = t.route == 3 || t.route == 4;
+    const bool dungeon = t.route == RouteCode::AbandonMines || t.route == RouteCode::GoblinCaves;
     ui.traveldist->setText(n(t.travelsub) + (dungeon ? QStringLiteral(" steps / ") : QStringLiteral(" strides / ")) +
                            n(t.traveldist) +
                            (dungeon ? (t.traveldist == 1 ? QStringLiteral(" stride") : QStringLiteral(" strides"))
@@ -229,15 +238,17 @@ void Encounter::RefreshStatus()
 
     game_.random.reseed();
     const int ambient = drawOneTo(game_.random.draw(), 200);
-    if (t.route >= 1 && t.route <= 4) {
+    if (t.route >= RouteCode::WoodsToSafeHaven && t.route <= RouteCode::GoblinCaves) {
         static const char* const kRouteSound[] = {"\\sound\\windbird.wav", "\\sound\\waterbird.wav",
                                                   "\\sound\\rockfall.wav", "\\sound\\rockfall.wav"};
-        if (ambient < 5) game_.sound.PlayWave(QString::fromLatin1(kRouteSound[t.route - 1]));
+        if (ambient < 5) game_.sound.PlayWave(QString::fromLatin1(kRouteSound[t.route - RouteCode::WoodsToSafeHaven]));
         if (ambient > 195) game_.sound.PlayWave(QStringLiteral("\\sound\\wingflap.wav"));
     }
 
-    if ((t.tier == 1 && t.traveldist < 0) || (t.route == 1 && t.traveldist > 50)) return LeaveFor(forms::Area1);
-    if ((t.tier == 2 && t.traveldist < 0) || (t.route == 2 && t.traveldist > 50)) return LeaveFor(forms::Area2);
+    if ((t.tier == 1 && t.traveldist < 0) || (t.route == RouteCode::WoodsToSafeHaven && t.traveldist > 50))
+        return LeaveFor(forms::Area1);
+    if ((t.tier == 2 && t.traveldist < 0) || (t.route == RouteCode::WoodsToEclipse && t.traveldist > 50))
+        return LeaveFor(forms::Area2);
 
     if (m.infight != kFalse) return;
     TravelLayout();
@@ -263,11 +274,11 @@ void Encounter::RestClicked()
     Character& pc = game_.pc;
     TravelState& t = game_.travel;
     Timer1->setEnabled(false);
-    if ((t.route == 1 || t.route == 2) && t.traveldist == 25) {
+    if (inTheWoods(t.route) && t.traveldist == 25) {
         t.msgticks = 0;
         game_.random.reseed();
         const int shout = drawOneTo(game_.random.draw(), 25);
-        if (shout <= 6) ui.montxt->setText(QString::fromLatin1(kShouts[shout - 1][t.route - 1]));
+        if (shout <= 6) ui.montxt->setText(QString::fromLatin1(kShouts[shout - 1][t.route - RouteCode::WoodsToSafeHaven]));
     }
     if (pc.php <= 0) return LeaveFor(forms::cselect); // R.I.P.
     ui.msgTxt->hide();

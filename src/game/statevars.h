@@ -1,5 +1,6 @@
 #pragma once
-// The game's state variables by their game names, for the script mode's get and set.
+// The game's state variables by their game names, for the script mode's get and set: one for
+// each field of the tables of core/fields.h.
 #include <QString>
 #include <functional>
 #include <vector>

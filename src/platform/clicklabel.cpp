@@ -1,4 +1,5 @@
 #include "clicklabel.h"
+#include "focus.h"
 #include <QPainter>
 #include <QStyle>
 
@@ -37,13 +38,26 @@ QFont ClickLabel::fittingFont() const
 void ClickLabel::paintEvent(QPaintEvent* event)
 {
     const QFont f = fittingFont();
-    if (QFontInfo(f).pixelSize() >= QFontInfo(font()).pixelSize()) return QLabel::paintEvent(event);
-    QFrame::paintEvent(event); // the frame and the background as the label draws them
-    QPainter painter(this);
-    painter.setFont(f);
-    const QRect box = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
-    style()->drawItemText(&painter, box, int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), shown(text()),
-                          foregroundRole());
+    if (QFontInfo(f).pixelSize() >= QFontInfo(font()).pixelSize()) {
+        QLabel::paintEvent(event);
+    } else {
+        QFrame::paintEvent(event); // the frame and the background as the label draws them
+        QPainter painter(this);
+        painter.setFont(f);
+        const QRect box = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+        style()->drawItemText(&painter, box, int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), shown(text()),
+                              foregroundRole());
+    }
+    if (hasFocus()) {
+        QPainter painter(this);
+        drawFocusFrame(painter, rect(), 1); // at the very edge: the text comes close to it
+    }
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (hasClickHandler() && isClickKey(event)) return click();
+    QLabel::keyPressEvent(event);
 }
 
 } // namespace dusk

@@ -1,5 +1,6 @@
 #pragma once
-// A label that answers clicks, and whose long texts (the townsfolk's stories, the road's messages)
+// A label that answers clicks (and, when it does, Enter and Space with the keyboard focus on it),
+// and whose long texts (the townsfolk's stories, the road's messages)
 // are drawn a little smaller when they would not fit its box at its own size, so that nothing is
 // cut off.
 #include <QLabel>
@@ -33,6 +34,7 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) click();
         QLabel::mouseReleaseEvent(event);
     }
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

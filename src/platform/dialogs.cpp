@@ -2,6 +2,7 @@
 #include "screen.h"
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -34,6 +35,9 @@ MsgAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const QStr
     auto* box = new QMessageBox(yesNo ? QMessageBox::Question : QMessageBox::NoIcon, titleOr(title), text,
                                 yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
+    // the question's icon is read by what it means, not as a nameless picture
+    if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")); icon && yesNo)
+        icon->setAccessibleName(QStringLiteral("Question"));
     const bool yes = answerOf(box, [](QMessageBox&, int result) { return result == QMessageBox::Yes; });
     if (!yesNo) return MsgAnswer::Ok;
     return yes ? MsgAnswer::Yes : MsgAnswer::No;

@@ -1,4 +1,6 @@
 #include "picturebox.h"
+#include "focus.h"
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -14,6 +16,7 @@ void PictureBox::setPicture(const QString& name, std::shared_ptr<QSvgRenderer> p
 {
     if (name == name_ && picture == picture_ && !load_) return; // the same picture again: nothing to draw anew
     name_ = name;
+    setDescription({});
     if (picture != picture_ || load_) {
         drawing_ = QPixmap();
         ahead_ = {};
@@ -29,6 +32,7 @@ void PictureBox::setPicture(const QString& name, const QString& source, Loader l
 {
     if (name == name_ && source == source_ && hasPicture()) return; // the same picture again
     name_ = name;
+    setDescription({});
     drawing_ = QPixmap();
     ahead_ = {};
     picture_ = nullptr;
@@ -46,6 +50,14 @@ QSvgRenderer* PictureBox::picture()
 
 void PictureBox::clearPicture() { setPicture({}, nullptr); }
 
+void PictureBox::setDescription(const QString& description)
+{
+    if (description == description_) return;
+    description_ = description;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 void PictureBox::setBorder(bool on)
 {
     border_ = on;
@@ -54,6 +66,8 @@ void PictureBox::setBorder(bool on)
 }
 
 namespace {
+
+bool drawingAhead = true;
 
 // A number for each picture (each renderer) for as long as it lives: a renderer made later at the
 // same address gets a new one, so a kept drawing is never taken for another picture's.
@@ -79,10 +93,12 @@ void drawPicture(QSvgRenderer& picture, QPaintDevice& device, const QSize& box)
 
 } // namespace
 
+void PictureBox::setDrawingAhead(bool on) { drawingAhead = on; }
+
 void PictureBox::drawAhead(const QString& source)
 {
     // only a box that will be seen the moment its window first is: other pictures wait their turn
-    if (isHidden() || window()->isVisible() || contentsRect().isEmpty()) return;
+    if (!drawingAhead || isHidden() || window()->isVisible() || contentsRect().isEmpty()) return;
     const QSize box = contentsRect().size();
     const qreal ratio = devicePixelRatioF();
     auto promise = std::make_shared<std::promise<QImage>>();
@@ -136,6 +152,13 @@ void PictureBox::paintEvent(QPaintEvent* event)
     if (!hasPicture() || contentsRect().isEmpty()) return;
     QPainter painter(this);
     painter.drawPixmap(contentsRect().topLeft(), drawing());
+    if (hasFocus()) drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), 2);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    if (hasClickHandler() && isClickKey(event)) return click();
+    QFrame::keyPressEvent(event);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

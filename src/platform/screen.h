@@ -48,11 +48,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
     ScreenRegistry& screens_;
 
 private:
     void orderTabStops();
+    void passOverBlankFocus(QWidget* control, Qt::FocusReason reason);
+
+    static constexpr const char* kWrapDecided = "duskWrapDecided";
+    int blankFocusHops_ = 0;
 };
 
 class ScreenRegistry : public QObject {

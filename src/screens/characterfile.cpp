@@ -22,13 +22,18 @@ FileDialogSettings characterDialog(const Game& game, bool save)
     return s;
 }
 
+// A line of a file at fault, as the player is told of it.
+QString lineAtFault(const LoadResult& result) { return QStringLiteral("Line %1: %2.").arg(result.line).arg(result.reason); }
+
 } // namespace
 
 void saveCharacter(Game& game, QWidget* parent)
 {
     const QString path = game.dialogs.fileDialog(parent, characterDialog(game, true));
     if (path.isEmpty()) return;
-    const QString problem = writeFileAtomically(path, writeSave(game.pc, game.travel.tier));
+    // nothing is written that the game would not load again
+    const LoadResult check = checkSave(game.pc, game.travel.tier);
+    const QString problem = check.ok ? writeFileAtomically(path, writeSave(game.pc, game.travel.tier)) : lineAtFault(check);
     if (problem.isEmpty()) return;
     game.dialogs.messageBox(parent,
                             QStringLiteral("Your Character was Not Saved!\r\n%1\r\n%2")
@@ -47,7 +52,7 @@ bool loadCharacter(Game& game, QWidget* parent)
     if (problem.isEmpty()) {
         const LoadResult result = readSave(bytes, game.pc, game.travel.tier);
         if (result.ok) return true;
-        problem = QStringLiteral("Line %1: %2.").arg(result.line).arg(result.reason);
+        problem = lineAtFault(result);
     }
     game.dialogs.messageBox(parent,
                             QStringLiteral("This Character could Not be Loaded!\r\n%1\r\n%2")

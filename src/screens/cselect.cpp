@@ -24,8 +24,8 @@ CSelect::CSelect(Game& game) : Screen(game.screens, forms::cselect), game_(game)
     connect(ui.Reset, &QPushButton::clicked, this, &CSelect::Reset);
     connect(ui.Quit, &QPushButton::clicked, this, &CSelect::Quit);
     const QList<QRadioButton*> opts = options();
-    for (int code = 1; code <= 4; ++code)
-        connect(opts[code - 1], &QRadioButton::toggled, this, [this, code](bool selected) {
+    for (int code = ClassCode::Warrior; code <= ClassCode::Rogue; ++code)
+        connect(opts[code - ClassCode::Warrior], &QRadioButton::toggled, this, [this, code](bool selected) {
             if (selected) ClassSelected(code);
         });
     prepareControls();
@@ -64,7 +64,7 @@ void CSelect::ClassSelected(int code)
     const ClassInfo* info = classInfo(code);
     game_.pictures.show(*ui.classimg, PictureKind::Bitmap, QString::number(info->portrait));
     ui.classimg->show();
-    ui.Create->setText(QString::fromLatin1(kCreate[code - 1]));
+    ui.Create->setText(QString::fromLatin1(kCreate[code - ClassCode::Warrior]));
     ui.classinfo->setText(QString::fromLatin1(info->description));
     game_.pc.pclassname = QString::fromLatin1(info->name);
     game_.pc.pclass = info->code;

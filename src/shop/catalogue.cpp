@@ -87,8 +87,8 @@ const Item& stockItem(Category category, int slot, i16 tier)
 
 Use usability(Category category, int slot, i16 pclass, i16 plvl)
 {
-    if (pclass < 1 || pclass > 4) return Use::Refused;
-    const i16 from = catalogueSlot(category, slot).usable.byClass[pclass - 1];
+    if (!ClassCode::known(pclass)) return Use::Refused;
+    const i16 from = catalogueSlot(category, slot).usable.byClass[pclass - ClassCode::Warrior];
     if (from == 0) return Use::Refused;
     return plvl < from ? Use::TooLow : Use::Usable;
 }

@@ -36,7 +36,7 @@ i16 oldValue(const Character& pc, Fills fills)
     return 0;
 }
 
-// The potions each class cannot use, and what the merchant says of them.
+// The potions each class cannot use, and what the merchant says of them, in class order.
 struct SellRow {
     i16 Character::*count;
     const char* offer;
@@ -130,8 +130,8 @@ void pickItem(ShopState& shop, const Character& pc, int slot)
 
 std::optional<SellOffer> sellOffer(const Character& pc)
 {
-    if (pc.shopreturn != kFalse || pc.pclass < 1 || pc.pclass > 4) return std::nullopt;
-    const SellRow& row = kSellRows[pc.pclass - 1];
+    if (pc.shopreturn != kFalse || !ClassCode::known(pc.pclass)) return std::nullopt;
+    const SellRow& row = kSellRows[pc.pclass - ClassCode::Warrior];
     const i16 count = pc.*row.count;
     if (count < 1) return std::nullopt;
     return SellOffer{row.count, row.offer, row.ending, wrap32(5LL * count * pc.plvl)};
@@ -196,7 +196,7 @@ void cancel(ShopState& shop, Character& pc)
 void sell(ShopState& shop, Character& pc)
 {
     pc.pgold = wrap32(static_cast<long long>(pc.pgold) + shop.sellprice);
-    if (pc.pclass >= 1 && pc.pclass <= 4) pc.*kSellRows[pc.pclass - 1].count = 0;
+    if (ClassCode::known(pc.pclass)) pc.*kSellRows[pc.pclass - ClassCode::Warrior].count = 0;
     pc.shopreturn = kTrue;
     forgetPurchase(shop);
     shop.buyallowed = kTrue;

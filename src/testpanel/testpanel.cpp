@@ -110,7 +110,7 @@ void TestPanel::SpellRehearsal()
 void TestPanel::PoisonRehearsal()
 {
     Character& pc = game_.pc;
-    if (pc.pclass == 4) {
+    if (pc.pclass == ClassCode::Rogue) {
         ui.Label1->setText(QStringLiteral("You apply Poison to your") + pc.prangedname + QStringLiteral("..."));
         pc.pabi = lowered(pc.pabi, 5);
     } else {
@@ -121,7 +121,7 @@ void TestPanel::PoisonRehearsal()
 void TestPanel::RageRehearsal()
 {
     Character& pc = game_.pc;
-    if (pc.pclass == 1) {
+    if (pc.pclass == ClassCode::Warrior) {
         ui.Label1->setText(QStringLiteral("You go into a Bezerker Rage! "));
         pc.pabi = lowered(pc.pabi, 7);
     } else {

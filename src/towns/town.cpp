@@ -148,7 +148,7 @@ void SafeHaven::load()
     if (t.tier == 2) t.tier = 1;
     if (t.tier == 1) {
         t.placename = QStringLiteral("The Village of Safe Haven");
-        t.route = 0;
+        t.route = RouteCode::AtRest;
         t.tier = 1;
         t.traveldist = 0;
     }
@@ -159,8 +159,8 @@ void SafeHaven::load()
 
 Town::Departure SafeHaven::departure(int which) const
 {
-    if (which == 1) return {1, 2, -1, "Eclipse", "Safe Haven", "Whispering Woods", false};
-    return {1, 3, 3, "Abandon Mines", "Safe Haven", "Abandon Mines", true};
+    if (which == 1) return {1, RouteCode::WoodsToEclipse, -1, "Eclipse", "Safe Haven", "Whispering Woods", false};
+    return {1, RouteCode::AbandonMines, 3, "Abandon Mines", "Safe Haven", "Abandon Mines", true};
 }
 
 // ---- Eclipse -------------------------------------------------------------------------------------
@@ -184,7 +184,7 @@ void Eclipse::load()
     if (t.tier == 1) t.tier = 2;
     if (t.tier == 2) {
         t.placename = QStringLiteral("The City of Eclipse");
-        t.route = 0;
+        t.route = RouteCode::AtRest;
         t.tier = 2;
         t.traveldist = 1;
     }
@@ -195,8 +195,8 @@ void Eclipse::load()
 
 Town::Departure Eclipse::departure(int which) const
 {
-    if (which == 1) return {2, 1, -1, "Safe Haven", "Eclipse", "Whispering Woods", false};
-    return {2, 4, 5, "Goblin Caves", "Eclipse", "Goblin Caves", false};
+    if (which == 1) return {2, RouteCode::WoodsToSafeHaven, -1, "Safe Haven", "Eclipse", "Whispering Woods", false};
+    return {2, RouteCode::GoblinCaves, 5, "Goblin Caves", "Eclipse", "Goblin Caves", false};
 }
 
 } // namespace dusk

@@ -1,4 +1,5 @@
 #include "core/classrules.h"
+#include "core/fields.h"
 #include "core/savefile.h"
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,10 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -187,13 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"number for a flag", 8, "-1", 8},
         BadFile{"word in a number cell", 63, "one", 63},
         BadFile{"word on the empty line", 3, "x", 3},
-        // fields the game gives only a few values: a class, a town, a step of the Goblin Caves
-        BadFile{"no class", 1, "0", 1, "expected a whole number from 1 to 4"},
-        BadFile{"a fifth class", 1, "5", 1, "expected a whole number from 1 to 4"},
-        BadFile{"a third town", 7, "3", 7, "expected a whole number from 0 to 2"},
-        BadFile{"a town below none", 7, "-1", 7, "expected a whole number from 0 to 2"},
-        BadFile{"a step past the end of the caves", 65, "5", 65, "expected an empty line or a whole number from 0 to 4"},
-        BadFile{"a step before the caves", 65, "-1", 65, "expected an empty line or a whole number from 0 to 4"},
+        // a town past Eclipse would leave the character nowhere to enter
+        BadFile{"a third town", 7, "3", 7, "expected a whole number up to 2: there is no town past Eclipse"},
+        BadFile{"the last town a number holds", 7, "32767", 7, "expected a whole number up to 2: there is no town past Eclipse"},
+        BadFile{"a town past a number", 7, "-32769", 7, "expected a whole number up to 2: there is no town past Eclipse"},
+        BadFile{"a class past a number", 1, "32768", 1, "expected a whole number from -32768 to 32767"},
+        BadFile{"a caves step past a number", 65, "-32769", 65, "expected an empty line or a whole number from -32768 to 32767"},
+        // a text longer than the longest name a player can type
+        BadFile{"a name one past the longest", 5, '"' + QByteArray(kLongestText + 1, 'x') + '"', 5,
+                "expected a text of at most 32767 characters"},
+        BadFile{"a potion name one past the longest, in three-byte characters", 62,
+                '"' + QString(kLongestText + 1, QChar(0x20AC)).toUtf8() + '"', 62, "expected a text of at most 32767 characters"},
         // carriage returns where a line end belongs, which an editor can hide
         BadFile{"CR CR LF after a number", 1, "1\r", 1, "a stray carriage return before the line end"},
         BadFile{"CR CR LF after a text", 5, "\"Newbie\"\r", 5, "a stray carriage return before the line end"},
@@ -206,19 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-// Every value the game itself can give a field with a closed range still loads, and so do the
-// extremes of the story strands that the test panel raises without limit.
-TEST(SaveFile, LoadsEveryValueTheGameGives)
+// Every value the rules know what to do with loads: any class code (outside 1 to 4 a character
+// without a class), any town up to Eclipse (1 or less enters Safe Haven), any step of each story
+// strand (one the story never reaches meets no story opponent).
+TEST(SaveFile, LoadsEveryValueTheRulesHandle)
 {
     const struct {
         int line;
         std::vector<QByteArray> values;
     } fields[] = {
-        {1, {"1", "2", "3", "4"}},                 // the classes
-        {7, {"0", "1", "2"}},                      // no town yet, Safe Haven, Eclipse
-        {63, {"0", "9", "32767", "-32768", ""}},   // the main strand
-        {64, {"0", "3", "32767", "-32768", ""}},   // Kelorf's strand
-        {65, {"0", "1", "2", "3", "4", ""}},       // the Goblin Caves
+        {1, {"1", "2", "3", "4", "0", "5", "-1", "32767", "-32768"}}, // the classes and none
+        {7, {"0", "1", "2", "-1", "-32768"}},                       // no town yet, Safe Haven, Eclipse
+        {63, {"0", "9", "32767", "-32768", ""}},                    // the main strand
+        {64, {"0", "3", "32767", "-32768", ""}},                    // Kelorf's strand
+        {65, {"0", "1", "2", "3", "4", "5", "-1", "32767", "-32768", ""}}, // the Goblin Caves
     };
     for (const auto& field : fields) {
         for (const QByteArray& value : field.values) {
@@ -228,8 +238,136 @@ TEST(SaveFile, LoadsEveryValueTheGameGives)
             const LoadResult r = readSave(file, pc, tier);
             EXPECT_TRUE(r.ok) << "line " << field.line << " = " << value.toStdString() << ": " << r.reason.toStdString();
             EXPECT_EQ(writeSave(pc, tier), file) << "line " << field.line << " = " << value.toStdString();
+            EXPECT_TRUE(checkSave(pc, tier).ok) << "line " << field.line << " = " << value.toStdString();
         }
     }
+}
+
+// The tables give each line of the file to one field: lines 1 to 70, all but the empty line 3, each
+// taken once, and only by the character and the town of its stay. No two fields share a name.
+TEST(SaveFields, EachLineIsOneFieldsAndEachNameOne)
+{
+    std::map<int, QString> lines;
+    std::set<QString> names;
+    const auto walk = [&](const auto& table) {
+        for (const auto& f : table) {
+            EXPECT_TRUE(names.insert(f.name).second) << f.name.toStdString() << " is named twice";
+            if (f.line == 0) continue;
+            const auto [at, first] = lines.emplace(f.line, f.name);
+            EXPECT_TRUE(first) << "line " << f.line << " is taken by " << at->second.toStdString() << " and "
+                               << f.name.toStdString();
+        }
+    };
+    walk(characterFields());
+    walk(travelFields());
+    const std::map<int, QString> saved = lines;
+    walk(monsterFields());
+    walk(fightFields());
+    walk(shopFields());
+    EXPECT_EQ(lines, saved) << "only the character and the town of its stay are saved";
+    for (int line = 1; line <= kSaveLines; ++line) EXPECT_EQ(lines.count(line), line == 3 ? 0u : 1u) << "line " << line;
+}
+
+// A value written into a field of a record through its table row: a number, or a text of that
+// many copies of c.
+template <typename R>
+void put(const Field<R>& f, R& record, long long value, QChar c = QLatin1Char('x'))
+{
+    std::visit(
+        [&](const auto& member) {
+            using T = typename std::decay_t<decltype(member)>::Value;
+            if constexpr (std::is_same_v<T, QString>) member.of(record) = QString(qsizetype(value), c);
+            else if constexpr (std::is_same_v<T, NumberCell>) member.of(record) = int(value);
+            else member.of(record) = static_cast<T>(value);
+        },
+        f.ref);
+}
+
+// Each saved field takes what its row says and no more. Both ends of its range load and save back
+// the same; one past either end, where a line can say it, is refused naming the field's line; and a
+// character that holds a value past the range (as the script mode can set) is not saved:
+// checkSave names the same line, so that nothing is written that does not load.
+TEST(SaveFields, EachSavedFieldTakesItsRangeAndNoMore)
+{
+    const auto check = [](const auto& f, auto apply) {
+        if (f.line == 0) return;
+        const std::string name = f.name.toStdString();
+        const auto loads = [&](const QByteArray& content) {
+            const QByteArray file = withLine(newbieFile(), f.line, content);
+            Character pc;
+            i16 tier = 0;
+            const LoadResult r = readSave(file, pc, tier);
+            EXPECT_TRUE(r.ok) << name << " = " << content.left(20).toStdString() << ": " << r.reason.toStdString();
+            EXPECT_EQ(writeSave(pc, tier), file) << name;
+        };
+        const auto refused = [&](const QByteArray& content) {
+            Character pc;
+            i16 tier = 0;
+            const LoadResult r = readSave(withLine(newbieFile(), f.line, content), pc, tier);
+            EXPECT_FALSE(r.ok) << name << " = " << content.left(20).toStdString();
+            EXPECT_EQ(r.line, f.line) << name;
+        };
+        if (f.flag) {
+            loads("#TRUE#");
+            loads("#FALSE#");
+            refused("-1");
+            return;
+        }
+        if (f.isText()) {
+            loads('"' + QByteArray(f.hi, 'x') + '"');
+            refused('"' + QByteArray(f.hi + 1, 'x') + '"');
+        } else {
+            loads(QByteArray::number(f.lo));
+            loads(QByteArray::number(f.hi));
+            refused(QByteArray::number(f.lo - 1));
+            refused(QByteArray::number(f.hi + 1));
+        }
+        // past the range, where the field's type can hold it
+        const bool textPastIt = f.isText();
+        const bool numberPastIt = !f.isText() && f.hi < std::numeric_limits<i16>::max();
+        if (!textPastIt && !numberPastIt) return;
+        Character pc = newbie();
+        i16 tier = 1;
+        apply(f, pc, tier, f.hi + 1);
+        const LoadResult r = checkSave(pc, tier);
+        EXPECT_FALSE(r.ok) << name << " past its range is saved";
+        EXPECT_EQ(r.line, f.line) << name;
+    };
+    for (const Field<Character>& f : characterFields())
+        check(f, [](const Field<Character>& g, Character& pc, i16&, long long v) { put(g, pc, v); });
+    for (const Field<TravelState>& f : travelFields())
+        check(f, [](const Field<TravelState>& g, Character&, i16& tier, long long v) {
+            TravelState t;
+            put(g, t, v);
+            tier = t.tier;
+        });
+}
+
+// The largest character: every text as long as a save holds, in characters of three UTF-8 bytes,
+// every number at its widest. Saved to a file, it is read and loaded back whole, with a byte-order
+// mark an editor put before it too: the reader's limit on a file's size agrees with what a save
+// writes.
+TEST(SaveFields, TheLargestCharacterSavesAndLoadsBack)
+{
+    Character pc = newbie();
+    for (const Field<Character>& f : characterFields()) put(f, pc, f.isText() ? f.hi : f.lo, QChar(0x20AC));
+    pc.intown = kFalse; // the longer of the two
+    const i16 tier = std::numeric_limits<i16>::min();
+    const QByteArray bytes = "\xEF\xBB\xBF" + writeSave(pc, tier);
+    EXPECT_LE(bytes.size(), largestSaveFile());
+    EXPECT_GT(bytes.size(), largestSaveFile() - 1000) << "the limit is close to the largest save";
+    ASSERT_TRUE(checkSave(pc, tier).ok);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("largest.rpg");
+    ASSERT_EQ(writeFileAtomically(path, bytes), QString());
+    QByteArray read;
+    ASSERT_EQ(readWholeFile(path, read), QString());
+    Character back;
+    i16 tierBack = 0;
+    const LoadResult r = readSave(read, back, tierBack);
+    ASSERT_TRUE(r.ok) << "line " << r.line << ": " << r.reason.toStdString();
+    EXPECT_EQ(writeSave(back, tierBack), bytes.mid(3));
 }
 
 struct WholeFile {
@@ -262,7 +400,7 @@ TEST(SaveFile, TheMarksAndLineEndsOfAWholeFile)
         {"a mark and CR CR LF line ends", utf8Mark + withLineEnds("\r\r\n"), 1,
          "a stray carriage return before the line end"},
         {"carriage returns alone", withLineEnds("\r"), 1, "a carriage return inside the line"},
-        {"two marks", utf8Mark + utf8Mark + newbieFile(), 1, "expected a whole number from 1 to 4"},
+        {"two marks", utf8Mark + utf8Mark + newbieFile(), 1, "expected a whole number from -32768 to 32767"},
         {"UTF-16", asUtf16(newbieFile()), 1, "the file is written as UTF-16, which the game does not read"},
     };
     for (const WholeFile& c : cases) {
@@ -330,16 +468,7 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileWhole)
     ASSERT_TRUE(readWholeFile(path, read).isEmpty());
     EXPECT_EQ(read, newbieFile());
 
-    // a folder the game cannot write to: the save fails, says why, and the file is untouched
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const bool writable = QFileInfo(dir.path()).isWritable(); // running as root ignores permissions
-    const QString problem = writeFileAtomically(path, "garbage");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!writable) {
-        EXPECT_FALSE(problem.isEmpty());
-        ASSERT_TRUE(readWholeFile(path, read).isEmpty());
-        EXPECT_EQ(read, newbieFile());
-    }
+    // (a folder the player cannot write to: SavesAsAnOrdinaryUser)
 
     // a target that is a folder: nobody can save over it, root neither, and what it holds stays
     const QString folder = dir.filePath("party.rpg");
@@ -536,6 +665,168 @@ TEST(SaveFile, NoRoomToWriteKeepsTheOldFile)
     }
 }
 
+// A crash in the middle of a save, played by the limit on the size of files with its signal left to
+// end the process, as it does by default: the old file stays whole and no temporary file is left
+// beside it, whether the name leaves QSaveFile room for its own temporary name or not.
+TEST(SaveFile, ACrashLeavesNoTemporaryFile)
+{
+    for (const int length : {8, 255}) {
+        QTemporaryDir dir;
+        const QString name = QString(length - 4, QLatin1Char('h')) + ".rpg";
+        const QString path = dir.filePath(name);
+        ASSERT_EQ(writeFileAtomically(path, newbieFile()), QString());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{100, 100};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+            (void)writeFileAtomically(path, QByteArray(500, 'x'));
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+            << "name of " << length << " bytes: the save did not end the process mid-write (status " << status << ")";
+        EXPECT_EQ(entries(dir.path()), QStringList({name})) << "name of " << length << " bytes";
+        QByteArray read;
+        ASSERT_EQ(readWholeFile(path, read), QString());
+        EXPECT_EQ(read, newbieFile()) << "name of " << length << " bytes";
+    }
+}
+
+// Names of every length the system takes, up to 255 bytes, save and save again over themselves, and
+// leave nothing else in the folder; a longer one is refused as the system refuses it.
+TEST(SaveFile, SavesUnderNamesOfEveryLength)
+{
+    QTemporaryDir dir;
+    for (int length = 240; length <= 255; ++length) {
+        const QString name = QString(length - 4, QLatin1Char('n')) + ".rpg";
+        const QString path = dir.filePath(name);
+        ASSERT_EQ(QFile::encodeName(name).size(), length);
+        for (const QByteArray& bytes : {QByteArray("first"), QByteArray("second, over the first")}) {
+            ASSERT_EQ(writeFileAtomically(path, bytes), QString()) << length << " bytes";
+            QByteArray read;
+            ASSERT_EQ(readWholeFile(path, read), QString());
+            EXPECT_EQ(read, bytes) << length << " bytes";
+            EXPECT_EQ(entries(dir.path()), QStringList({name})) << length << " bytes";
+        }
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    EXPECT_EQ(writeFileAtomically(dir.filePath(QString(256, QLatin1Char('n'))), "x"),
+              QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+// What fn returns when an ordinary user runs it: the caller, or, where the tests run as root (who
+// may write to any file and folder), the user nobody in a child process, to whom the folder and
+// what it holds are given first, apart from othersFiles. "ran as root" when the child could not
+// become nobody.
+QString asOrdinaryUser(const QString& folder, const QStringList& othersFiles, const std::function<QString()>& fn)
+{
+    if (::geteuid() != 0) return fn();
+    constexpr uid_t kNobody = 65534;
+    const QByteArray top = QFile::encodeName(folder);
+    if (::chown(top.constData(), kNobody, kNobody) != 0) return QStringLiteral("could not give the folder to nobody");
+    for (const QString& name : entries(folder)) {
+        if (othersFiles.contains(name)) continue;
+        if (::lchown(QFile::encodeName(QDir(folder).filePath(name)).constData(), kNobody, kNobody) != 0)
+            return QStringLiteral("could not give %1 to nobody").arg(name);
+    }
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(3);
+        const QByteArray out = fn().toUtf8();
+        for (qsizetype done = 0; done < out.size();) {
+            const ssize_t n = ::write(pipeEnds[1], out.constData() + done, size_t(out.size() - done));
+            if (n <= 0) _exit(2);
+            done += n;
+        }
+        _exit(0);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return QStringLiteral("ran as root");
+    return QString::fromUtf8(out);
+}
+
+struct AsPlayer {
+    const char* what;
+    mode_t folder;      // the folder's permissions
+    mode_t file;        // the file's, or 0 for a new name
+    bool othersFile;    // the file is root's, not the player's (only where the tests run as root)
+    QString reason;     // the save's answer: empty when it is saved
+};
+
+// Saves as an ordinary user would meet them. A file the player protected (chmod 444) or may not write
+// is not replaced although the folder would let a new file take its place: "Not Saved" and the
+// reason. A file the player may write in a folder that is read-only is written in place. A new name
+// in a read-only folder is refused as the system refuses it.
+TEST(SaveFile, SavesAsAnOrdinaryUser)
+{
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    std::vector<AsPlayer> cases = {
+        {"a write-protected save in a writable folder", 0755, 0444, false, denied},
+        {"a save in a writable folder", 0755, 0644, false, {}},
+        {"a writable save in a read-only folder", 0555, 0644, false, {}},
+        {"a new name in a read-only folder", 0555, 0, false, denied},
+        {"a new name in a writable folder", 0755, 0, false, {}},
+    };
+    if (::geteuid() == 0) cases.push_back({"another player's save in the player's own folder", 0755, 0644, true, denied});
+    else std::fprintf(stderr, "the case of another player's save needs a file of another user: run as root to try it\n");
+    for (const AsPlayer& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hero.rpg");
+        const QByteArray old = newbieFile();
+        if (c.file) {
+            ASSERT_EQ(writeFileAtomically(path, old), QString()) << c.what;
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.file), 0);
+        }
+        const QStringList before = entries(dir.path());
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), c.folder), 0);
+        const QByteArray bytes = "new " + old;
+        const QStringList othersFiles = c.othersFile ? QStringList({"hero.rpg"}) : QStringList();
+        const QString problem = asOrdinaryUser(dir.path(), othersFiles, [&] { return writeFileAtomically(path, bytes); });
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+        EXPECT_EQ(problem, c.reason) << c.what;
+        QByteArray read;
+        if (c.reason.isEmpty()) {
+            ASSERT_EQ(readWholeFile(path, read), QString()) << c.what;
+            EXPECT_EQ(read, bytes) << c.what;
+            EXPECT_EQ(entries(dir.path()), QStringList({"hero.rpg"})) << c.what;
+            if (c.file) {
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+                EXPECT_EQ(st.st_mode & 0777, c.file) << c.what << ": the file keeps its permissions";
+            }
+        } else {
+            EXPECT_EQ(entries(dir.path()), before) << c.what;
+            if (c.file) {
+                ASSERT_EQ(readWholeFile(path, read), QString()) << c.what;
+                EXPECT_EQ(read, old) << c.what;
+            }
+        }
+    }
+
+    // the owner of a write-protected save may be root, who could write it but protected it
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hero.rpg");
+    ASSERT_EQ(writeFileAtomically(path, newbieFile()), QString());
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_EQ(writeFileAtomically(path, "new"), denied);
+    QByteArray read;
+    ASSERT_EQ(readWholeFile(path, read), QString());
+    EXPECT_EQ(read, newbieFile());
+}
+
 TEST(SaveFile, AByteOrderMarkStartingATextIsKept)
 {
     // the class name, the name, a weapon and a potion, each beginning with U+FEFF
@@ -560,7 +851,7 @@ struct Unreadable {
 TEST(SaveFile, LoadsOnlyRegularFilesOfACharactersSize)
 {
     QTemporaryDir dir;
-    constexpr qsizetype kLargest = 1 << 20;
+    const qsizetype kLargest = largestSaveFile();
     const auto make = [&](const QString& name, qsizetype size) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -575,7 +866,7 @@ TEST(SaveFile, LoadsOnlyRegularFilesOfACharactersSize)
     EXPECT_EQ(read.size(), kLargest);
 
     const Unreadable cases[] = {
-        {"a file one byte too large", dir.filePath("toolarge.rpg")},
+        {"a file one byte larger than the largest save", dir.filePath("toolarge.rpg")},
         {"a folder", dir.filePath("folder")},
         {"an endless device", "/dev/zero"},
         {"a device that reads as empty", "/dev/null"},

@@ -13,7 +13,7 @@ namespace {
     std::abort();
 }
 
-// A character that no real save holds, so that a half-done read shows.
+// A character unlike any the game makes, so that a half-done read shows.
 Character sentinel()
 {
     Character pc;
@@ -46,6 +46,8 @@ std::string fuzzSave(const std::uint8_t* data, std::size_t size)
     // the fields a save does not hold are the reader's to leave alone
     if (pc.prayed != before.prayed || pc.inrealm != before.inrealm || pc.pnextexp != before.pnextexp)
         broken("a load changed a field that is not in the file");
+    // what loads is saved: saving and loading agree on every limit
+    if (!checkSave(pc, tier).ok) broken("a loaded character would not be saved");
     const QByteArray again = writeSave(pc, tier);
     Character back = sentinel();
     i16 tierBack = 0;

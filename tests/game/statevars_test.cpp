@@ -1,6 +1,5 @@
-// The state is named in three places: the structs, the save file's table of lines and the script
-// mode's variables. These tests prove the three agree: every line of the save file is reached by
-// exactly one variable, and a character written through the variables comes back whole.
+// The script mode's variables, one for each field of the tables of core/fields.h: each name reaches a
+// field of its own, and a character written through the variables saves and comes back whole.
 #include "../common/declineddialogs.h"
 #include "core/savefile.h"
 #include "game/game.h"
@@ -30,35 +29,17 @@ struct StateVars : ::testing::Test {
     {
         if (v.get().startsWith(QLatin1Char('"'))) return QStringLiteral("\"v%1\"").arg(k);
         if (v.name == QLatin1String("intown")) return QStringLiteral("-1"); // a flag is saved as true or false
-        // the game gives these only a few values, and a save holds no other: the last class, Eclipse,
-        // the last step of the Goblin Caves
-        if (v.name == QLatin1String("pclass")) return QStringLiteral("4");
-        if (v.name == QLatin1String("tier")) return QStringLiteral("2");
-        if (v.name == QLatin1String("special3")) return QStringLiteral("4");
+        if (v.name == QLatin1String("tier")) return QStringLiteral("2");    // a save holds no town past Eclipse
         return QString::number(100 + k);
     }
 };
 
-TEST_F(StateVars, EverySaveLineBelongsToExactlyOneVariable)
+// Every variable set to a value of its own reads that value back once all the others are set: no
+// two names share a field, and no name reaches nothing.
+TEST_F(StateVars, EveryNameReachesAFieldOfItsOwn)
 {
-    const QList<QByteArray> before = saveLines();
-    std::map<int, std::vector<QString>> owners; // save line (1-based) -> variables that change it
-    for (int k = 0; k < int(vars.size()); ++k) {
-        const QString old = vars[k].get();
-        ASSERT_TRUE(vars[k].set(distinctValue(vars[k], k))) << vars[k].name.toStdString();
-        const QList<QByteArray> after = saveLines();
-        for (int line = 0; line < kSaveLines; ++line)
-            if (after[line] != before[line]) owners[line + 1].push_back(vars[k].name);
-        ASSERT_TRUE(vars[k].set(old));
-    }
-    for (int line = 1; line <= kSaveLines; ++line) {
-        if (line == 3) { // the one line the game leaves empty
-            EXPECT_EQ(owners.count(line), 0u);
-            continue;
-        }
-        ASSERT_EQ(owners[line].size(), 1u) << "save line " << line << " is reached by " << owners[line].size()
-                                           << " variables";
-    }
+    for (int k = 0; k < int(vars.size()); ++k) ASSERT_TRUE(vars[k].set(distinctValue(vars[k], k))) << vars[k].name.toStdString();
+    for (int k = 0; k < int(vars.size()); ++k) EXPECT_EQ(vars[k].get(), distinctValue(vars[k], k)) << vars[k].name.toStdString();
 }
 
 TEST_F(StateVars, ACharacterSetThroughTheVariablesComesBackWhole)
