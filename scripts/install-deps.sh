@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that build, run and test Duskwander (through sudo when not root).
+# scripts/orca-play.sh, run on its own, needs the screen reader and its speech besides:
+#   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xdotool (--no-install-recommends)
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config            # build

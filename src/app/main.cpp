@@ -11,6 +11,7 @@
 #include "../platform/dialogs.h"
 #include "../platform/firstframe.h"
 #include "../platform/random.h"
+#include "../platform/screenreader.h"
 #include "../platform/sdlsound.h"
 #include "screens.h"
 #include <QApplication>
@@ -219,6 +220,8 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
     game.screens.clock().setSpeed(test.clockSpeed);
     DeveloperButton developer;
     if (test.developer) app.installEventFilter(&developer);
+    // what changes on the screens is said by the desktop's screen reader, while one runs
+    dusk::ScreenReaderNarration narration(game.screens);
     game.onEnd([] { QCoreApplication::exit(0); });
     game.screens.show(dusk::forms::cselect);
     const int status = app.exec();

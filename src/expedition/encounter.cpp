@@ -55,7 +55,7 @@ void Encounter::load()
     if (const ClassInfo* info = classInfo(game_.pc.pclass)) ShowPicture(ui.pimage, n(info->portrait));
     ui.pimage->hide();
     ShowPicture(ui.TravelImg, QStringLiteral("path"));
-    for (QLabel* label : {ui.ptxt, ui.montxt, ui.fdistance, ui.traveldist, ui.pdmglabel, ui.mdmglabel, ui.desttxt, ui.eindex})
+    for (QLabel* label : std::initializer_list<QLabel*>{ui.ptxt, ui.montxt, ui.fdistance, ui.traveldist, ui.pdmglabel, ui.mdmglabel, ui.desttxt, ui.eindex})
         label->clear();
     ui.moveback->setText(game_.travel.originname);
     game_.mon.infight = kFalse;

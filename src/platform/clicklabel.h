@@ -2,17 +2,17 @@
 // A label that answers clicks (and, when it does, Enter and Space with the keyboard focus on it),
 // and whose long texts (the townsfolk's stories, the road's messages)
 // are drawn a little smaller when they would not fit its box at its own size, so that nothing is
-// cut off.
-#include <QLabel>
+// cut off. Its texts are news (see NewsLabel).
+#include "newslabel.h"
 #include <QMetaMethod>
 #include <QMouseEvent>
 
 namespace dusk {
 
-class ClickLabel : public QLabel {
+class ClickLabel : public NewsLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    using NewsLabel::NewsLabel;
     void click()
     {
         emit clicking();
@@ -32,7 +32,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) click();
-        QLabel::mouseReleaseEvent(event);
+        NewsLabel::mouseReleaseEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

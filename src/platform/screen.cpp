@@ -116,11 +116,7 @@ void Screen::orderTabStops()
     QList<QWidget*> stops;
     for (QWidget* w : findChildren<QWidget*>())
         if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
-    const auto place = [this](const QWidget* w) { return w->mapTo(this, QPoint(0, 0)); };
-    std::stable_sort(stops.begin(), stops.end(), [&](const QWidget* a, const QWidget* b) {
-        const QPoint pa = place(a), pb = place(b);
-        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
-    });
+    sortInReadingOrder(stops, this);
     for (qsizetype k = 1; k < stops.size(); ++k) setTabOrder(stops[k - 1], stops[k]);
 }
 
@@ -216,6 +212,7 @@ Screen* ScreenRegistry::show(FormName form, bool modal)
         modal_.append(screen);
         clock_.hold();
     }
+    emit loading(screen);
     screen->load();
     if (!open_.contains(screen)) return nullptr; // its load closed it again
     if (screen->centred())

@@ -7,11 +7,25 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace dusk {
 
 class ScreenRegistry;
+
+// Sorts a screen's controls as the eye reads them: row by row from the top, left to right within
+// a row.
+template <typename Control>
+void sortInReadingOrder(QList<Control*>& controls, const QWidget* screen)
+{
+    const auto place = [screen](const QWidget* w) { return w->mapTo(screen, QPoint(0, 0)); };
+    std::stable_sort(controls.begin(), controls.end(), [&](const QWidget* a, const QWidget* b) {
+        const QPoint pa = place(a), pb = place(b);
+        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+    });
+}
 
 // A screen's name as the game knows it ("Cview", "Encounter"). The game names each of its screens
 // once, as a constant; code that opens or closes a screen uses the constant, so a misspelt screen
@@ -116,6 +130,8 @@ public:
     };
 
 signals:
+    // A screen has been made and is about to run its load handler.
+    void loading(dusk::Screen* screen);
     // Emitted once the handler that closed the last open screen has finished.
     void noScreensLeft();
     // A screen closed while a dialog it owns was open: a fault of the game, which the registry
