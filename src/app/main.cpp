@@ -5,8 +5,10 @@
 #include "datafolder.h"
 #include "look.h"
 #include "recorder.h"
+#include "recordingfile.h"
 #include "scriptrunner.h"
 #include "windowscale.h"
+#include "../platform/closesignals.h"
 #include "../platform/dialogs.h"
 #include "../platform/firstframe.h"
 #include "../platform/random.h"
@@ -17,6 +19,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -130,6 +135,23 @@ int playScript(int argc, char** argv, const char* path)
     return runner.run(script);
 }
 
+// A recording that cannot be written is said on standard error and in a message box that does not
+// hold the game up: the game plays on without it.
+void sayRecordingTrouble(const QString& trouble, bool playing)
+{
+    std::fprintf(stderr, "duskwander: %s\n", qPrintable(trouble));
+    if (!playing) return;
+    // shown from the event loop, not in the middle of the click or tick whose line failed
+    QTimer::singleShot(0, qApp, [trouble] {
+        auto* box = new QMessageBox(QMessageBox::Warning, dusk::gameTitle(),
+                                    QStringLiteral("The game is no longer recorded: %1.").arg(trouble), QMessageBox::Ok);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
+}
+
 // Tests that play the real window (tests/a11y) ask for a few things through the environment, never
 // set in a game: DUSK_TEST_SEED=N pins the random numbers to N as --record pins them, so the same
 // play meets the same monsters; DUSK_TEST_CLOCK_SPEED=F runs the game's clock F times as fast, so a
@@ -169,6 +191,8 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing,
 {
     // Qt draws every window, picture and font that much larger, the pictures being vector art
     const auto app = dusk::makeApplication(argc, argv, scale);
+    // TERM, INT and HUP close the game as Quit does: main() then ends by the same signal
+    dusk::CloseSignals closing([](int) { QCoreApplication::exit(0); });
     dusk::endAfterFirstFrameIfAsked(); // for scripts/bench.sh
     dusk::setUpLook(*app);
     const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
@@ -176,20 +200,19 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing,
     dusk::GameRandom random;
     const TestSettings test = TestSettings::fromEnvironment();
     if (test.seed) random.pinSeed(*test.seed);
+    bool playing = true; // until the game closes
     // a recorded session pins its seed, so that its script draws the same numbers again
-    QFile record;
-    QTextStream recordOut;
+    dusk::RecordingFile record;
     std::unique_ptr<dusk::SessionRecorder> recorder;
     if (recordTo) {
-        record.setFileName(QString::fromLocal8Bit(recordTo));
-        if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            std::fprintf(stderr, "duskwander: cannot write %s\n", recordTo);
+        if (const QString why = record.open(QString::fromLocal8Bit(recordTo)); !why.isEmpty()) {
+            std::fprintf(stderr, "duskwander: cannot write %s: %s\n", recordTo, qPrintable(why));
             return 2;
         }
-        recordOut.setDevice(&record);
+        record.failed = [&playing](const QString& trouble) { sayRecordingTrouble(trouble, playing); };
         const auto seed = test.seed.value_or(std::uint64_t(QDateTime::currentMSecsSinceEpoch()));
         random.pinSeed(seed);
-        recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, recordOut, seed);
+        recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, record, seed);
     }
     dusk::Dialogs& dialogs = recorder ? static_cast<dusk::Dialogs&>(*recorder) : qtDialogs;
     dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont),
@@ -204,6 +227,7 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing,
     game.onEnd([] { QCoreApplication::exit(0); });
     game.screens.show(dusk::forms::cselect);
     const int status = QApplication::exec();
+    playing = false;
     game.screens.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the screens go before the game
     if (recorder) recorder->finish();
@@ -215,6 +239,7 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing,
 int main(int argc, char** argv)
 {
     dusk::letWritesFailPastTheFileSizeLimit(); // a save past ulimit -f says "Not Saved" instead of ending the game
+    std::signal(SIGPIPE, SIG_IGN); // a write to a pipe whose reader went fails instead of ending the game
     Options options;
     if (const auto status = readOptions(argc, argv, options)) return *status;
     int qtArgc = 1; // the command line is the game's own: Qt reads none of it
@@ -222,5 +247,7 @@ int main(int argc, char** argv)
         dusk::drawScreensLarger(options.scale);
         return playScript(qtArgc, argv, options.script);
     }
-    return play(qtArgc, argv, options.record, options.sound, options.scale);
+    const int status = play(qtArgc, argv, options.record, options.sound, options.scale);
+    if (const int signal = dusk::CloseSignals::received()) dusk::endBySignal(signal);
+    return status;
 }
