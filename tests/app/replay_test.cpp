@@ -178,6 +178,26 @@ TEST(Replay, ThePlayersMouseAndKeysChangeNothingUntilEscapeHandsTheGameOver)
     EXPECT_EQ(*watched.status, 0);
 }
 
+// Escape while a dialog is being answered: the dialog stays for the player, whose answer the game gets.
+TEST(Replay, EscapeAtADialogLeavesItToThePlayer)
+{
+    QTemporaryDir folder;
+    Watched watched("seed 5\nclick cselect.Command2\nclick cselect.Create\ninput Scripted\nclick cselect.charname\n", folder.path(), 1);
+    QInputDialog* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) != nullptr; }, 20000));
+    QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(watched.replay->handedOver());
+    QTest::qWait(3000); // longer than the replay would take to answer it
+    ASSERT_EQ(QApplication::activeModalWidget(), box) << "the box waits for the player";
+    auto* edit = box->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("Mine"));
+    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_EQ(watched.replay->game().pc.pname, QStringLiteral("Mine"));
+    EXPECT_FALSE(watched.status.has_value());
+}
+
 TEST(Replay, SavesAndLoadsStayInItsOwnFolder)
 {
     // the recording's folder holds a character it loads but never saved
