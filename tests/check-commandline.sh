@@ -57,9 +57,21 @@ for factor in 0 0.5 -2 4.01 10 abc 2x nan inf 1e400 ""; do
 done
 refused --script a.script --record b.script "--script and --record cannot be used together"
 refused --record b.script --script a.script "--script and --record cannot be used together"
+refused --replay a.script --script b.script "--replay and --script cannot be used together"
+refused --record b.script --replay a.script "--replay and --record cannot be used together"
+refused --replay "option '--replay' needs a FILE"
+refused --replay a.script --speed "option '--speed' needs a FACTOR"
+refused --speed 2 "--speed is for --replay only"
+for factor in 0 0.2 -1 20.5 100 fast nan inf ""; do
+  if [[ -z $factor ]]; then
+    refused --replay a.script --speed= "option '--speed' needs a FACTOR"
+  else
+    refused --replay a.script --speed "$factor" "--speed takes a factor from 0.25 to 20, such as 0.5 or 4, not '$factor'"
+  fi
+done
 
 # --help names every option, one a line
-for option in --scale --mute --no-music --record --script --help --version; do
+for option in --scale --mute --no-music --record --script --replay --speed --help --version; do
   if [[ $(grep -c -- "^  .*$option\b" <<<"$help") != 1 ]]; then
     echo "--help does not name $option on a line of its own"
     failures=$((failures + 1))
@@ -70,6 +82,23 @@ done
 # sound options, and the script mode accepts those too.
 printf 'show cselect.version\nsnap cselect start.png\n' >start.script
 expect 0 "cselect.version caption=\"v $version\" visible=1 enabled=1" "" -- --script start.script
+
+# A replay refuses what it cannot play with status 2, the line named as the script mode names it:
+# a file it cannot read, and a line it cannot read before anything plays; a line that fails when
+# its turn comes ends it there, after what came before.
+expect 2 "" "duskwander: cannot read the recording no-such.script" -- --replay no-such.script
+expect 2 "" "duskwander: cannot read the recording $work" -- --replay "$work"
+printf 'echo one\nclick cselect\n' >bad.script
+expect 2 "" "line 2: click needs FORM.CONTROL" -- --replay bad.script --speed 20
+printf 'echo one\n# a comment\n\nfrobnicate\n' >bad.script
+expect 2 "" "line 4: unknown command frobnicate" -- --replay bad.script
+printf 'echo one\nshow cselect.version\nclick cselect.Create\necho two\n' >bad.script
+expect 2 "one
+cselect.version caption=\"v $version\" visible=1 enabled=1" "line 3: cselect.Create is not enabled" -- --replay bad.script --speed 20 --mute
+# the same lines from standard input, and a good replay ends with status 0
+expect 2 "" "line 4: unknown command frobnicate" -- --replay - < <(printf 'echo one\n# a comment\n\nfrobnicate\n')
+printf 'echo one\nclick cselect.Quit\necho never\n' >good.script
+expect 0 "one" "" -- --replay good.script --speed=20 --mute
 
 # The width and height of a PNG, from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }

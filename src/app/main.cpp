@@ -1,4 +1,5 @@
-// Duskwander: start the game, or play a script headless (duskwander --script FILE).
+// Duskwander: start the game, play a script headless (duskwander --script FILE), or watch one
+// played in the real window (duskwander --replay FILE).
 #include "../core/savefile.h"
 #include "../game/forms.h"
 #include "../game/game.h"
@@ -6,6 +7,7 @@
 #include "look.h"
 #include "recorder.h"
 #include "recordingfile.h"
+#include "replay.h"
 #include "scriptrunner.h"
 #include "windowscale.h"
 #include "../platform/closesignals.h"
@@ -22,6 +24,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <csignal>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -42,6 +45,8 @@ constexpr const char* kHelp =
     "  --no-music      play the sound effects without the music\n"
     "  --record FILE   play, and write the session to FILE as a script\n"
     "  --script FILE   play the commands in FILE headless (- reads standard input)\n"
+    "  --replay FILE   watch the recording or script FILE played in the window\n"
+    "  --speed FACTOR  play a replay FACTOR times as fast, from 0.25 to 20 (such as 0.5 or 4)\n"
     "  -h, --help      show this help and end\n"
     "  --version       show the version and end\n";
 
@@ -49,6 +54,8 @@ struct Options {
     const char* script = nullptr;
     const char* record = nullptr;
     double scale = 0; // 0: the desktop's own scaling
+    const char* replay = nullptr;
+    std::optional<double> speed;
     dusk::SoundChoice sound = dusk::SoundChoice::Everything;
 };
 
@@ -69,14 +76,14 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
             name.resize(equals);
         }
         const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "--mute" || name == "--no-music";
-        const bool valued = name == "--script" || name == "--record" || name == "--scale";
+        const bool valued = name == "--script" || name == "--record" || name == "--scale" || name == "--replay" || name == "--speed";
         if (!flag && !valued)
             return refuse(name.starts_with('-') && name != "-" ? "unknown option '" + name + "'"
                                                               : "unexpected argument '" + name + "'");
         if (flag && attached) return refuse("option '" + name + "' takes no value");
         const char* given = attached ? attached : valued && k + 1 < argc ? argv[++k] : nullptr;
         if (valued && (!given || !*given))
-            return refuse("option '" + name + "' needs " + (name == "--scale" ? "a FACTOR" : "a FILE"));
+            return refuse("option '" + name + "' needs " + (name == "--scale" || name == "--speed" ? "a FACTOR" : "a FILE"));
 
         if (name == "--help" || name == "-h") {
             std::fputs(kHelp, stdout);
@@ -94,6 +101,14 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
             options.script = given;
         } else if (name == "--record") {
             options.record = given;
+        } else if (name == "--replay") {
+            options.replay = given;
+        } else if (name == "--speed") {
+            bool number = false;
+            const double factor = QByteArray(given).toDouble(&number);
+            if (!number || !(factor >= dusk::Replay::kSlowest && factor <= dusk::Replay::kFastest))
+                return refuse("--speed takes a factor from 0.25 to 20, such as 0.5 or 4, not '" + std::string(given) + "'");
+            options.speed = factor;
         } else { // --scale
             bool number = false;
             const double factor = QByteArray(given).toDouble(&number);
@@ -103,6 +118,9 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
         }
     }
     if (options.script && options.record) return refuse("--script and --record cannot be used together");
+    if (options.replay && options.script) return refuse("--replay and --script cannot be used together");
+    if (options.replay && options.record) return refuse("--replay and --record cannot be used together");
+    if (options.speed && !options.replay) return refuse("--speed is for --replay only");
     return std::nullopt;
 }
 
@@ -116,6 +134,14 @@ void quietOffscreenNoise(QtMsgType type, const QMessageLogContext& context, cons
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// Opens a script for reading: a file, or standard input for "-".
+bool openScript(QFile& script, const char* path)
+{
+    if (std::strcmp(path, "-") == 0) return script.open(stdin, QIODevice::ReadOnly);
+    script.setFileName(QString::fromLocal8Bit(path));
+    return script.open(QIODevice::ReadOnly);
+}
+
 int playScript(int argc, char** argv, const char* path)
 {
     qInstallMessageHandler(quietOffscreenNoise);
@@ -123,16 +149,40 @@ int playScript(int argc, char** argv, const char* path)
     QApplication app(argc, argv);
     dusk::setUpLook(app);
     QFile script;
-    const bool opened = std::strcmp(path, "-") == 0 ? script.open(stdin, QIODevice::ReadOnly)
-                                                   : (script.setFileName(QString::fromLocal8Bit(path)),
-                                                      script.open(QIODevice::ReadOnly));
-    if (!opened) {
+    if (!openScript(script, path)) {
         std::fprintf(stderr, "duskwander: cannot read the script %s\n", path);
         return 2;
     }
     QTextStream out(stdout), err(stderr);
     dusk::ScriptRunner runner(out, err, dusk::gameDataFolder(QCoreApplication::applicationDirPath()));
     return runner.run(script);
+}
+
+// A recording watched in the window. The whole file is read first: one that cannot be read, or a
+// line of it, is refused with status 2 before any window opens.
+int replay(int argc, char** argv, const char* path, double speed, dusk::SoundChoice hearing, double scale)
+{
+    QFile script;
+    QTextStream out(stdout), err(stderr);
+    if (!openScript(script, path) || QFileInfo(script).isDir()) {
+        std::fprintf(stderr, "duskwander: cannot read the recording %s\n", path);
+        return 2;
+    }
+    const auto lines = dusk::Replay::read(script, err);
+    if (!lines) return 2;
+    // the files a recording names lie beside it (standard input: in the working folder)
+    const QString recordingFolder = std::strcmp(path, "-") == 0 ? QDir::currentPath() : QFileInfo(script).absolutePath();
+    script.close();
+    qInstallMessageHandler(quietOffscreenNoise);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); // the replay types into Qt's own
+    const auto app = dusk::makeApplication(argc, argv, scale);
+    dusk::setUpLook(*app);
+    const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
+    dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont),
+                               {}, hearing);
+    dusk::Replay replay(out, err, folder, *lines, recordingFolder, speed, &sound);
+    replay.start([](int status) { QCoreApplication::exit(status); });
+    return QApplication::exec();
 }
 
 // A recording that cannot be written is said on standard error and in a message box that does not
@@ -247,6 +297,7 @@ int main(int argc, char** argv)
         dusk::drawScreensLarger(options.scale);
         return playScript(qtArgc, argv, options.script);
     }
+    if (options.replay) return replay(qtArgc, argv, options.replay, options.speed.value_or(1), options.sound, options.scale);
     const int status = play(qtArgc, argv, options.record, options.sound, options.scale);
     if (const int signal = dusk::CloseSignals::received()) dusk::endBySignal(signal);
     return status;

@@ -13,7 +13,7 @@ QString n(long long v) { return QString::number(v); }
 Encounter::Encounter(Game& game) : Screen(game.screens, forms::Encounter), game_(game)
 {
     ui.setupUi(this);
-    Timer1 = new GameTimer(this, game.screens.clock(), game.headless);
+    Timer1 = new GameTimer(this, game.screens.clock());
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &GameTimer::timeout, this, &Encounter::TimerTick);

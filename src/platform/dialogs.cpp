@@ -12,22 +12,19 @@ QString gameTitle() { return QStringLiteral("Duskwander"); }
 
 static QString titleOr(const QString& title) { return title.isEmpty() ? gameTitle() : title; }
 
-namespace {
-
 // Runs a dialog made on the heap, reads its answer and deletes it. A dialog that went with its
 // parent while it ran answers like a cancelled one (a default answer).
 template <typename D, typename Read>
-auto answerOf(D* dialog, Read read) -> decltype(read(*dialog, 0))
+auto QtDialogs::answerOf(D* dialog, Read read) -> decltype(read(*dialog, 0))
 {
     QPointer<D> guard(dialog);
+    if (opening_) opening_(*dialog);
     const int result = dialog->exec();
     if (!guard) return {};
     auto answer = read(*dialog, result);
     delete dialog;
     return answer;
 }
-
-} // namespace
 
 MsgAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons)
 {

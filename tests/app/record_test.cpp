@@ -9,6 +9,7 @@
 #include "game/statevars.h"
 #include "platform/gametimer.h"
 #include "platform/random.h"
+#include "platform/settle.h"
 #include "platform/soundoutput.h"
 #include <QApplication>
 #include <QBuffer>

@@ -119,7 +119,8 @@ TEST_F(Registry, AModalScreenBlocksTheOthersUntilItCloses)
 TEST_F(Registry, TheClockStandsStillWhileAModalScreenOrADialogIsOpen)
 {
     Screen* a = screens.show(A);
-    GameTimer walking(a, screens.clock(), true), resting(a, screens.clock(), true);
+    screens.clock().setByHand(true);
+    GameTimer walking(a, screens.clock()), resting(a, screens.clock());
     int walks = 0, rests = 0;
     QObject::connect(&walking, &GameTimer::timeout, [&] { ++walks; });
     QObject::connect(&resting, &GameTimer::timeout, [&] { ++rests; });
