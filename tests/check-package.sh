@@ -33,7 +33,13 @@ echo "== package $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 
 echo "== lintian"
-check "lintian reports no error" lintian --fail-on error --display-info --tag-display-limit 0 "$deb"
+lintian_ok=true
+lintian_out=$(lintian --fail-on error --display-info --tag-display-limit 0 "$deb") || lintian_ok=false
+[[ -z $lintian_out ]] || echo "$lintian_out"
+check "lintian reports no error" $lintian_ok
+# the package is made from the default build, which has Debian's hardening flags: lintian finds
+# unfortified functions, writable relocations, late binding or a program that is not PIE
+check "lintian finds the program hardened" test -z "$(grep -o 'hardening-[a-z-]*' <<<"$lintian_out")"
 
 echo "== files"
 tree=$work/tree
