@@ -7,12 +7,35 @@ set(dist_out ${CMAKE_BINARY_DIR}/dist)
 set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/duskwander)
 find_program(GZIP gzip REQUIRED)
 
+# The game has no web site and no address of its own: whoever packages it names themselves, and
+# may give a home page and a place where the README's screenshots (docs/screenshots) can be seen.
+# Without a home page or screenshots the package and the software centre's metadata name none;
+# without a maintainer CPack makes no package (scripts/package.sh names one).
+set(DUSK_PACKAGE_MAINTAINER "" CACHE STRING
+  "Who makes the Debian package, as \"Name <address>\": the package's Maintainer and its changelog's")
+set(DUSK_HOMEPAGE "" CACHE STRING "The game's home page, for the package and the software centre (none when empty)")
+set(DUSK_SCREENSHOTS_URL "" CACHE STRING
+  "The address of a folder holding the README's screenshots, for the software centre (none when empty)")
+
 # The command.
 install(TARGETS duskwander RUNTIME DESTINATION ${DUSK_INSTALL_GAMESDIR})
 
 # The menu entry, what a software centre shows, and the licence.
 install(FILES ${dist_source}/${DUSK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${dist_source}/${DUSK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+# The software centre's metadata, with the home page and the screenshots only where given.
+file(READ ${dist_source}/${DUSK_APP_ID}.metainfo.xml.in metainfo)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dist_source}/${DUSK_APP_ID}.metainfo.xml.in)
+if(NOT DUSK_HOMEPAGE)
+  string(REGEX REPLACE "  <url type=\"homepage\">[^\n]*\n" "" metainfo "${metainfo}")
+endif()
+if(NOT DUSK_SCREENSHOTS_URL)
+  string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" metainfo "${metainfo}")
+endif()
+string(REPLACE "&" "&amp;" DUSK_HOMEPAGE_XML "${DUSK_HOMEPAGE}")
+string(REGEX REPLACE "/+$" "" DUSK_SCREENSHOTS_URL_XML "${DUSK_SCREENSHOTS_URL}")
+string(REPLACE "&" "&amp;" DUSK_SCREENSHOTS_URL_XML "${DUSK_SCREENSHOTS_URL_XML}")
+file(CONFIGURE OUTPUT ${dist_out}/${DUSK_APP_ID}.metainfo.xml CONTENT "${metainfo}" @ONLY)
+install(FILES ${dist_out}/${DUSK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${dist_source}/copyright DESTINATION ${doc_dir})
 
 # Icons in the hicolor theme: the window icon's SVG, and PNGs drawn from it at the usual sizes by
@@ -36,7 +59,7 @@ endforeach()
 # The manual page (with the project's version) and the changelog, compressed as Debian wants them:
 # the most, and without a name or a time inside, so that every build makes the same bytes.
 configure_file(${PROJECT_SOURCE_DIR}/docs/duskwander.6.in ${dist_out}/plain/duskwander.6 @ONLY)
-configure_file(${dist_source}/changelog ${dist_out}/plain/changelog COPYONLY)
+configure_file(${dist_source}/changelog.in ${dist_out}/plain/changelog @ONLY)
 foreach(name duskwander.6 changelog)
   add_custom_command(OUTPUT ${dist_out}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${dist_out}/plain/${name} ${dist_out}/${name}
@@ -56,8 +79,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME duskwander)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Duskwander developers")
-set(CPACK_PACKAGE_CONTACT "The Duskwander developers <duskwander@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://duskwander.org/")
+set(CPACK_PACKAGE_CONTACT "${DUSK_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${DUSK_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fantasy role-playing game of two towns and the woods between")
 # the long description as it reads in the package's control file, lines kept under 80 characters
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -81,4 +104,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# The package is made from a build folder that also holds the tests (scripts/package.sh): installing
+# does not build everything first, only what was built for the package is packed.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)

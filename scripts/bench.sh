@@ -4,13 +4,18 @@
 # memory of both, the time a click and a tick take (median and 99th percentile), the start of a new piece of
 # music, and the script mode's commands per second.
 #   bash scripts/bench.sh [BUILD_FOLDER [dusk-bench options: --runs N --clicks N --ticks N --steps N]]
-# The build folder (default: build, the default preset's) is configured when it has not been yet.
+# The build folder (default: build, the default preset's) is configured with the benchmarks, which
+# a build leaves out unless asked for (DUSK_BENCH).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 shift || true
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ "$build" = build ]; then
+  cmake --preset default -DDUSK_BENCH=ON >/dev/null
+elif [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DDUSK_BENCH=ON >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSK_BENCH=ON >/dev/null
 fi
 if ! built=$(cmake --build "$build" -j2 --target duskwander dusk-bench dusk-minimal sounds music 2>&1); then
   echo "$built" >&2

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that build, run and test Duskwander (through sudo when not root).
+# scripts/orca-play.sh, run on its own, needs the screen reader and its speech besides:
+#   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xdotool (--no-install-recommends)
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config            # build
@@ -9,6 +11,8 @@ packages=(
   abcmidi                                     # turns the music's ABC notation into MIDI
   fonts-liberation2                           # Times New Roman and Arial metrics
   libgtest-dev                                # tests
+  xvfb x11-utils xdotool                      # real windows on a virtual display (Xvfb, xwininfo), keys
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 # the window played by a screen reader's means: the accessibility bus
   clang libclang-rt-14-dev                    # libFuzzer, for scripts/fuzz-save.sh
   dpkg-dev file gzip                          # the Debian package: dpkg-shlibdeps, dpkg-buildflags
   lintian desktop-file-utils appstream man-db # and its checks

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line, one case a line: what each option prints and its exit status, every mistake
 # refused with status 2 and the hint to --help, --version the same as the start screen, and
-# --scale drawing the screens that much larger.
+# --scale drawing the screens that much larger, on top of the desktop's own scaling and never
+# larger than the display (real windows on a virtual display: Xvfb and xwininfo).
 #   check-commandline.sh GAME VERSION
 set -uo pipefail
 game=$(realpath "$1")
@@ -56,9 +57,21 @@ for factor in 0 0.5 -2 4.01 10 abc 2x nan inf 1e400 ""; do
 done
 refused --script a.script --record b.script "--script and --record cannot be used together"
 refused --record b.script --script a.script "--script and --record cannot be used together"
+refused --replay a.script --script b.script "--replay and --script cannot be used together"
+refused --record b.script --replay a.script "--replay and --record cannot be used together"
+refused --replay "option '--replay' needs a FILE"
+refused --replay a.script --speed "option '--speed' needs a FACTOR"
+refused --speed 2 "--speed is for --replay only"
+for factor in 0 0.2 -1 20.5 100 fast nan inf ""; do
+  if [[ -z $factor ]]; then
+    refused --replay a.script --speed= "option '--speed' needs a FACTOR"
+  else
+    refused --replay a.script --speed "$factor" "--speed takes a factor from 0.25 to 20, such as 0.5 or 4, not '$factor'"
+  fi
+done
 
 # --help names every option, one a line
-for option in --scale --mute --no-music --record --script --help --version; do
+for option in --scale --mute --no-music --record --script --replay --speed --help --version; do
   if [[ $(grep -c -- "^  .*$option\b" <<<"$help") != 1 ]]; then
     echo "--help does not name $option on a line of its own"
     failures=$((failures + 1))
@@ -69,6 +82,23 @@ done
 # sound options, and the script mode accepts those too.
 printf 'show cselect.version\nsnap cselect start.png\n' >start.script
 expect 0 "cselect.version caption=\"v $version\" visible=1 enabled=1" "" -- --script start.script
+
+# A replay refuses what it cannot play with status 2, the line named as the script mode names it:
+# a file it cannot read, and a line it cannot read before anything plays; a line that fails when
+# its turn comes ends it there, after what came before.
+expect 2 "" "duskwander: cannot read the recording no-such.script" -- --replay no-such.script
+expect 2 "" "duskwander: cannot read the recording $work" -- --replay "$work"
+printf 'echo one\nclick cselect\n' >bad.script
+expect 2 "" "line 2: click needs FORM.CONTROL" -- --replay bad.script --speed 20
+printf 'echo one\n# a comment\n\nfrobnicate\n' >bad.script
+expect 2 "" "line 4: unknown command frobnicate" -- --replay bad.script
+printf 'echo one\nshow cselect.version\nclick cselect.Create\necho two\n' >bad.script
+expect 2 "one
+cselect.version caption=\"v $version\" visible=1 enabled=1" "line 3: cselect.Create is not enabled" -- --replay bad.script --speed 20 --mute
+# the same lines from standard input, and a good replay ends with status 0
+expect 2 "" "line 4: unknown command frobnicate" -- --replay - < <(printf 'echo one\n# a comment\n\nfrobnicate\n')
+printf 'echo one\nclick cselect.Quit\necho never\n' >good.script
+expect 0 "one" "" -- --replay good.script --speed=20 --mute
 
 # The width and height of a PNG, from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
@@ -83,6 +113,68 @@ for case in "517x379" "776x569 --scale 1.5" "1034x758 --scale=2" "1551x1137 --sc
     failures=$((failures + 1))
   fi
 done
+
+# The desktop's own scaling (QT_SCALE_FACTOR) is multiplied by --scale, not replaced.
+rm -f start.png
+QT_SCALE_FACTOR=1.5 "$game" --scale 2 --script start.script >/dev/null 2>"$work/err"
+if [[ $(png_size start.png 2>/dev/null) != 1551x1137 ]]; then
+  echo "QT_SCALE_FACTOR=1.5 duskwander --scale 2: the start screen is $(png_size start.png 2>/dev/null), not 1551x1137 ($(cat "$work/err"))"
+  failures=$((failures + 1))
+fi
+
+# A window always fits on the display it opens on. On a virtual display of each size, the start
+# screen opens as large as it should, its frame's room (16 x 48 pixels) and all on the display; a
+# factor lowered to fit is said on standard error; and a window that the desktop's own scaling makes
+# too large for the display opens at its top left corner.
+# Each case: DISPLAY_SIZE WINDOW_SIZE PLACED LOWERED_TO [VAR=VALUE...] -- ARGS...
+#   PLACED: "inside" or "corner"; LOWERED_TO: the factor the note names, "-" for no note.
+window_cases=(
+  "1024x768 776x569 inside - -- --scale 1.5"
+  "1024x768 977x716 inside 1.89 -- --scale 3"
+  "1920x1080 1034x758 inside - -- --scale 2"
+  "1920x1080 1406x1031 inside 2.72 -- --scale 4"
+  "1920x1080 1334x978 inside 1.29 QT_SCALE_FACTOR=2 -- --scale 1.5"
+  "1024x768 1293x948 corner 1 QT_SCALE_FACTOR=2.5 -- --scale 2"
+)
+display_pid=
+start_display() { # SIZE: a virtual display of that size, as DISPLAY
+  [[ -n $display_pid ]] && kill "$display_pid" && wait "$display_pid" 2>/dev/null
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  display_pid=$!
+  for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
+  export DISPLAY=:$(cat "$work/display")
+}
+current_size=
+for case in "${window_cases[@]}"; do
+  read -r size want placed lowered rest <<<"$case"
+  read -r -a vars <<<"${rest%%--*}"
+  read -r -a args <<<"${rest#*--}"
+  [[ $size != "$current_size" ]] && start_display "$size" && current_size=$size
+  env QT_QPA_PLATFORM=xcb "${vars[@]}" "$game" "${args[@]}" --mute 2>"$work/err" &
+  pid=$!
+  geometry=
+  for _ in $(seq 300); do
+    geometry=$(xwininfo -root -tree 2>/dev/null | grep -m 1 '"Character Selection"' | awk '{ print $(NF - 1) }')
+    [[ -n $geometry ]] && break
+    sleep 0.1
+  done
+  kill "$pid" && wait "$pid" 2>/dev/null
+  IFS='x+' read -r w h x y <<<"$geometry"
+  IFS=x read -r dw dh <<<"$size"
+  if [[ $placed == inside ]]; then
+    ok_place=$((x >= 0 && y >= 0 && x + w + 16 <= dw && y + h + 48 <= dh))
+  else
+    ok_place=$((x == 0 && y == 0))
+  fi
+  note=
+  [[ $lowered != - ]] && note="duskwander: at --scale ${args[-1]} the screens would not fit the display: drawn at --scale $lowered"
+  if [[ ${w}x$h != "$want" || $ok_place != 1 || $(cat "$work/err") != "$note" ]]; then
+    echo "${vars[*]} duskwander ${args[*]} on a $size display: the window is ${geometry:-not shown} (want $want, $placed); standard error: $(cat "$work/err") (want: ${note:-nothing})"
+    failures=$((failures + 1))
+  fi
+done
+[[ -n $display_pid ]] && kill "$display_pid" && wait "$display_pid" 2>/dev/null
 
 if [[ $failures -ne 0 ]]; then
   echo "$failures command line cases failed"

@@ -8,6 +8,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deb=${1:-}
+# The package names whoever makes it; this check's own package names the check, at an address
+# that cannot exist (the .invalid domain is reserved for that).
+export DUSK_PACKAGE_MAINTAINER=${DUSK_PACKAGE_MAINTAINER:-"Duskwander package check <package-check@duskwander.invalid>"}
 if [[ -z $deb ]]; then
   deb=$(bash "$root/scripts/package.sh" | tail -n 1)
 fi
@@ -30,7 +33,13 @@ echo "== package $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 
 echo "== lintian"
-check "lintian reports no error" lintian --fail-on error --display-info --tag-display-limit 0 "$deb"
+lintian_ok=true
+lintian_out=$(lintian --fail-on error --display-info --tag-display-limit 0 "$deb") || lintian_ok=false
+[[ -z $lintian_out ]] || echo "$lintian_out"
+check "lintian reports no error" $lintian_ok
+# the package is made from the default build, which has Debian's hardening flags: lintian finds
+# unfortified functions, writable relocations, late binding or a program that is not PIE
+check "lintian finds the program hardened" test -z "$(grep -o 'hardening-[a-z-]*' <<<"$lintian_out")"
 
 echo "== files"
 tree=$work/tree
@@ -78,6 +87,30 @@ check "the metainfo's newest release is the package's $version" \
   test "$(grep -o -m 1 '<release version="[^"]*"' "$tree/usr/share/metainfo/$app.metainfo.xml" | cut -d'"' -f2)" = "$version"
 check "the manual page is the package's $version" \
   test "$(zcat "$tree/usr/share/man/man6/duskwander.6.gz" | sed -n 's/^\.TH .*"Duskwander \([^"]*\)".*/\1/p')" = "$version"
+
+echo "== addresses"
+# The game has no web site and no address of its own: the package names only its maker, and links
+# to a home page and screenshots only where its maker gives them (here none).
+check "the package's maintainer is whoever made it" test "$(dpkg-deb -f "$deb" Maintainer)" = "$DUSK_PACKAGE_MAINTAINER"
+check "the changelog names whoever made the package" \
+  test "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" = "$DUSK_PACKAGE_MAINTAINER"
+check "the package names no home page" test -z "$(dpkg-deb -f "$deb" Homepage)"
+check "the metadata names no home page and no screenshots" \
+  test -z "$(grep -E '<url|<screenshot' "$tree/usr/share/metainfo/$app.metainfo.xml")"
+texts=$(cat "$tree/usr/share/metainfo/$app.metainfo.xml" "$tree/usr/share/applications/$app.desktop" \
+            "$tree/usr/share/doc/duskwander/copyright" "$work/changelog"; dpkg-deb -f "$deb"
+        zcat "$tree/usr/share/man/man6/duskwander.6.gz")
+check "no address on a domain of the game's name, nor a made-up one ($(grep -oE '[a-z0-9.-]*(duskwander\.(org|com|net)|example\.(org|com|net))' <<<"$texts" | sort -u | tr '\n' ' '))" \
+  test -z "$(grep -E 'duskwander\.(org|com|net)|example\.(org|com|net)' <<<"$texts")"
+# Given a home page and the screenshots' place, the metadata links them, and still validates.
+links=$work/links
+cmake -S "$root" -B "$links" -DDUSK_TESTS=OFF -DDUSK_HOMEPAGE="https://games.example.net/duskwander?from=a&to=b" \
+  -DDUSK_SCREENSHOTS_URL=https://games.example.net/duskwander/shots/ >/dev/null
+check "a home page given is the metadata's" \
+  grep -qF '<url type="homepage">https://games.example.net/duskwander?from=a&amp;to=b</url>' "$links/dist/$app.metainfo.xml"
+check "the screenshots given are the metadata's" \
+  test "$(grep -c '>https://games.example.net/duskwander/shots/[a-z]*\.png</image>' "$links/dist/$app.metainfo.xml")" = 4
+check "the metadata with links validates" appstreamcli validate --no-net --pedantic "$links/dist/$app.metainfo.xml"
 
 echo "== menu entry, metadata, manual page"
 check "desktop-file-validate" desktop-file-validate "$tree/usr/share/applications/$app.desktop"

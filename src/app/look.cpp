@@ -1,4 +1,5 @@
 #include "look.h"
+#include "../platform/accessibility.h"
 #include "../platform/firstframe.h"
 #include "../media/pictures.h"
 #include <QApplication>
@@ -171,6 +172,7 @@ void setUpLook(QApplication& app)
     app.setApplicationVersion(QStringLiteral(DUSK_VERSION));
     app.setDesktopFileName(QStringLiteral("org.duskwander.duskwander")); // the menu entry that started it
     app.setQuitOnLastWindowClosed(false); // the game ends when its last screen closes, not a dialog
+    installAccessibility(); // what a screen reader finds on the screens
 }
 
 } // namespace dusk

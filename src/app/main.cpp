@@ -1,21 +1,31 @@
-// Duskwander: start the game, or play a script headless (duskwander --script FILE).
+// Duskwander: start the game, play a script headless (duskwander --script FILE), or watch one
+// played in the real window (duskwander --replay FILE).
 #include "../core/savefile.h"
 #include "../game/forms.h"
 #include "../game/game.h"
 #include "datafolder.h"
 #include "look.h"
 #include "recorder.h"
+#include "recordingfile.h"
+#include "replay.h"
 #include "scriptrunner.h"
+#include "windowscale.h"
+#include "../platform/closesignals.h"
 #include "../platform/dialogs.h"
 #include "../platform/firstframe.h"
 #include "../platform/logging.h"
 #include "../platform/random.h"
+#include "../platform/screenreader.h"
 #include "../platform/sdlsound.h"
 #include "screens.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <csignal>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -36,13 +46,17 @@ constexpr const char* kHelp =
     "  --no-music      play the sound effects without the music\n"
     "  --record FILE   play, and write the session to FILE as a script\n"
     "  --script FILE   play the commands in FILE headless (- reads standard input)\n"
+    "  --replay FILE   watch the recording or script FILE played in the window\n"
+    "  --speed FACTOR  play a replay FACTOR times as fast, from 0.25 to 20 (such as 0.5 or 4)\n"
     "  -h, --help      show this help and end\n"
     "  --version       show the version and end\n";
 
 struct Options {
     const char* script = nullptr;
     const char* record = nullptr;
-    QByteArray scale; // empty: the desktop's own scaling
+    double scale = 0; // 0: the desktop's own scaling
+    const char* replay = nullptr;
+    std::optional<double> speed;
     dusk::SoundChoice sound = dusk::SoundChoice::Everything;
 };
 
@@ -63,14 +77,14 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
             name.resize(equals);
         }
         const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "--mute" || name == "--no-music";
-        const bool valued = name == "--script" || name == "--record" || name == "--scale";
+        const bool valued = name == "--script" || name == "--record" || name == "--scale" || name == "--replay" || name == "--speed";
         if (!flag && !valued)
             return refuse(name.starts_with('-') && name != "-" ? "unknown option '" + name + "'"
                                                               : "unexpected argument '" + name + "'");
         if (flag && attached) return refuse("option '" + name + "' takes no value");
         const char* given = attached ? attached : valued && k + 1 < argc ? argv[++k] : nullptr;
         if (valued && (!given || !*given))
-            return refuse("option '" + name + "' needs " + (name == "--scale" ? "a FACTOR" : "a FILE"));
+            return refuse("option '" + name + "' needs " + (name == "--scale" || name == "--speed" ? "a FACTOR" : "a FILE"));
 
         if (name == "--help" || name == "-h") {
             std::fputs(kHelp, stdout);
@@ -88,16 +102,35 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
             options.script = given;
         } else if (name == "--record") {
             options.record = given;
+        } else if (name == "--replay") {
+            options.replay = given;
+        } else if (name == "--speed") {
+            bool number = false;
+            const double factor = QByteArray(given).toDouble(&number);
+            if (!number || !(factor >= dusk::Replay::kSlowest && factor <= dusk::Replay::kFastest))
+                return refuse("--speed takes a factor from 0.25 to 20, such as 0.5 or 4, not '" + std::string(given) + "'");
+            options.speed = factor;
         } else { // --scale
             bool number = false;
             const double factor = QByteArray(given).toDouble(&number);
             if (!number || !(factor >= 1 && factor <= 4))
                 return refuse("--scale takes a factor from 1 to 4, such as 1.5 or 2, not '" + std::string(given) + "'");
-            options.scale = QByteArray::number(factor);
+            options.scale = factor;
         }
     }
     if (options.script && options.record) return refuse("--script and --record cannot be used together");
+    if (options.replay && options.script) return refuse("--replay and --script cannot be used together");
+    if (options.replay && options.record) return refuse("--replay and --record cannot be used together");
+    if (options.speed && !options.replay) return refuse("--speed is for --replay only");
     return std::nullopt;
+}
+
+// Opens a script for reading: a file, or standard input for "-".
+bool openScript(QFile& script, const char* path)
+{
+    if (std::strcmp(path, "-") == 0) return script.open(stdin, QIODevice::ReadOnly);
+    script.setFileName(QString::fromLocal8Bit(path));
+    return script.open(QIODevice::ReadOnly);
 }
 
 int playScript(int argc, char** argv, const char* path)
@@ -106,10 +139,7 @@ int playScript(int argc, char** argv, const char* path)
     QApplication app(argc, argv);
     dusk::setUpLook(app);
     QFile script;
-    const bool opened = std::strcmp(path, "-") == 0 ? script.open(stdin, QIODevice::ReadOnly)
-                                                   : (script.setFileName(QString::fromLocal8Bit(path)),
-                                                      script.open(QIODevice::ReadOnly));
-    if (!opened) {
+    if (!openScript(script, path)) {
         std::fprintf(stderr, "duskwander: cannot read the script %s\n", path);
         return 2;
     }
@@ -118,37 +148,125 @@ int playScript(int argc, char** argv, const char* path)
     return runner.run(script);
 }
 
-int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
+// A recording watched in the window. The whole file is read first: one that cannot be read, or a
+// line of it, is refused with status 2 before any window opens.
+int replay(int argc, char** argv, const char* path, double speed, dusk::SoundChoice hearing, double scale)
 {
-    QApplication app(argc, argv);
+    QFile script;
+    QTextStream out(stdout), err(stderr);
+    if (!openScript(script, path) || QFileInfo(script).isDir()) {
+        std::fprintf(stderr, "duskwander: cannot read the recording %s\n", path);
+        return 2;
+    }
+    const auto lines = dusk::Replay::read(script, err);
+    if (!lines) return 2;
+    // the files a recording names lie beside it (standard input: in the working folder)
+    const QString recordingFolder = std::strcmp(path, "-") == 0 ? QDir::currentPath() : QFileInfo(script).absolutePath();
+    script.close();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); // the replay types into Qt's own
+    const auto app = dusk::makeApplication(argc, argv, scale);
+    dusk::setUpLook(*app);
+    const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
+    dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont),
+                               {}, hearing);
+    dusk::Replay replay(out, err, folder, *lines, recordingFolder, speed, &sound);
+    replay.start([](int status) { QCoreApplication::exit(status); });
+    return QApplication::exec();
+}
+
+// A recording that cannot be written is said on standard error and in a message box that does not
+// hold the game up: the game plays on without it.
+void sayRecordingTrouble(const QString& trouble, bool playing)
+{
+    std::fprintf(stderr, "duskwander: %s\n", qPrintable(trouble));
+    if (!playing) return;
+    // shown from the event loop, not in the middle of the click or tick whose line failed
+    QTimer::singleShot(0, qApp, [trouble] {
+        auto* box = new QMessageBox(QMessageBox::Warning, dusk::gameTitle(),
+                                    QStringLiteral("The game is no longer recorded: %1.").arg(trouble), QMessageBox::Ok);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    });
+}
+
+// Tests that play the real window (tests/a11y) ask for a few things through the environment, never
+// set in a game: DUSK_TEST_SEED=N pins the random numbers to N as --record pins them, so the same
+// play meets the same monsters; DUSK_TEST_CLOCK_SPEED=F runs the game's clock F times as fast, so a
+// walk through the woods takes seconds; DUSK_TEST_DEVELOPER=1 shows the road's developer button,
+// the way to the test panel (the script mode's "unhide Encounter.Command1").
+struct TestSettings {
+    std::optional<std::uint64_t> seed;
+    double clockSpeed = 1;
+    bool developer = false;
+
+    static TestSettings fromEnvironment()
+    {
+        TestSettings t;
+        bool number = false;
+        const auto seed = qEnvironmentVariable("DUSK_TEST_SEED").toULongLong(&number);
+        if (number) t.seed = seed;
+        const double speed = qEnvironmentVariable("DUSK_TEST_CLOCK_SPEED").toDouble(&number);
+        if (number && speed > 0) t.clockSpeed = speed;
+        t.developer = qEnvironmentVariable("DUSK_TEST_DEVELOPER") == QLatin1String("1");
+        return t;
+    }
+};
+
+// Shows the road's developer button each time the road opens.
+class DeveloperButton final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == dusk::forms::Encounter.toString())
+            if (auto* button = watched->findChild<QWidget*>(QStringLiteral("Command1"))) button->show();
+        return false;
+    }
+};
+
+int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing, double scale)
+{
+    // Qt draws every window, picture and font that much larger, the pictures being vector art
+    const auto app = dusk::makeApplication(argc, argv, scale);
+    // TERM, INT and HUP close the game as Quit does: main() then ends by the same signal
+    dusk::CloseSignals closing([](int) { QCoreApplication::exit(0); });
     dusk::endAfterFirstFrameIfAsked(); // for scripts/bench.sh
-    dusk::setUpLook(app);
+    dusk::setUpLook(*app);
     const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
     dusk::QtDialogs qtDialogs;
     dusk::GameRandom random;
+    const TestSettings test = TestSettings::fromEnvironment();
+    if (test.seed) random.pinSeed(*test.seed);
+    bool playing = true; // until the game closes
     // a recorded session pins its seed, so that its script draws the same numbers again
-    QFile record;
-    QTextStream recordOut;
+    dusk::RecordingFile record;
     std::unique_ptr<dusk::SessionRecorder> recorder;
     if (recordTo) {
-        record.setFileName(QString::fromLocal8Bit(recordTo));
-        if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            std::fprintf(stderr, "duskwander: cannot write %s\n", recordTo);
+        if (const QString why = record.open(QString::fromLocal8Bit(recordTo)); !why.isEmpty()) {
+            std::fprintf(stderr, "duskwander: cannot write %s: %s\n", recordTo, qPrintable(why));
             return 2;
         }
-        recordOut.setDevice(&record);
-        const auto seed = std::uint64_t(QDateTime::currentMSecsSinceEpoch());
+        record.failed = [&playing](const QString& trouble) { sayRecordingTrouble(trouble, playing); };
+        const auto seed = test.seed.value_or(std::uint64_t(QDateTime::currentMSecsSinceEpoch()));
         random.pinSeed(seed);
-        recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, recordOut, seed);
+        recorder = std::make_unique<dusk::SessionRecorder>(qtDialogs, record, seed);
     }
     dusk::Dialogs& dialogs = recorder ? static_cast<dusk::Dialogs&>(*recorder) : qtDialogs;
     dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont),
                                {}, hearing);
     dusk::Game game(dusk::Services{dialogs, random, sound, folder, false});
     dusk::defineScreens(game);
+    game.screens.clock().setSpeed(test.clockSpeed);
+    DeveloperButton developer;
+    if (test.developer) app->installEventFilter(&developer);
+    // what changes on the screens is said by the desktop's screen reader, while one runs
+    dusk::ScreenReaderNarration narration(game.screens);
     game.onEnd([] { QCoreApplication::exit(0); });
     game.screens.show(dusk::forms::cselect);
-    const int status = app.exec();
+    const int status = QApplication::exec();
+    playing = false;
     game.screens.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the screens go before the game
     if (recorder) recorder->finish();
@@ -160,12 +278,17 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing)
 int main(int argc, char** argv)
 {
     dusk::letWritesFailPastTheFileSizeLimit(); // a save past ulimit -f says "Not Saved" instead of ending the game
+    std::signal(SIGPIPE, SIG_IGN); // a write to a pipe whose reader went fails instead of ending the game
     Options options;
     if (const auto status = readOptions(argc, argv, options)) return *status;
     dusk::installMessageFilter(); // a script's standard error is kept for its own failures
-    // Qt draws every window, picture and font that much larger; the pictures are vector art
-    if (!options.scale.isEmpty()) qputenv("QT_SCALE_FACTOR", options.scale);
     int qtArgc = 1; // the command line is the game's own: Qt reads none of it
-    if (options.script) return playScript(qtArgc, argv, options.script);
-    return play(qtArgc, argv, options.record, options.sound);
+    if (options.script) {
+        dusk::drawScreensLarger(options.scale);
+        return playScript(qtArgc, argv, options.script);
+    }
+    if (options.replay) return replay(qtArgc, argv, options.replay, options.speed.value_or(1), options.sound, options.scale);
+    const int status = play(qtArgc, argv, options.record, options.sound, options.scale);
+    if (const int signal = dusk::CloseSignals::received()) dusk::endBySignal(signal);
+    return status;
 }

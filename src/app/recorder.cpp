@@ -1,4 +1,5 @@
 #include "recorder.h"
+#include "recordingfile.h"
 #include "../game/playeraction.h"
 #include "../platform/clicklabel.h"
 #include "../platform/gametimer.h"
@@ -7,107 +8,56 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
-#include <QFileDevice>
-#include <atomic>
-#include <csignal>
-#include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 namespace dusk {
 
 namespace {
 
-// The last lines of the one recording under way, for a program that dies: the file and the bytes
-// to add to it. A signal handler may read them at any moment, so they are only ever swapped whole.
-std::atomic<int> dyingFile{-1};
-std::atomic<const std::string*> dyingTail{nullptr};
-std::atomic_flag tailWritten = ATOMIC_FLAG_INIT;
-
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-struct sigaction previousActions[std::size(kFatalSignals)];
-
-void writeDyingTail()
-{
-    if (tailWritten.test_and_set()) return;
-    const int fd = dyingFile.load();
-    const std::string* tail = dyingTail.load();
-    if (fd < 0 || !tail) return;
-    const char* p = tail->data();
-    std::size_t left = tail->size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n <= 0) break;
-        p += n;
-        left -= std::size_t(n);
-    }
-}
-
-void onFatalSignal(int signal, siginfo_t* info, void*)
-{
-    writeDyingTail();
-    // the signal goes on to whoever had it before (a sanitizer, or the default that ends the
-    // program): a fault meets it again when the failing instruction runs once more; a signal that
-    // was sent (abort, kill) is sent again
-    for (std::size_t k = 0; k < std::size(kFatalSignals); ++k)
-        if (kFatalSignals[k] == signal) sigaction(signal, &previousActions[k], nullptr);
-    if (info->si_code <= 0) raise(signal);
-}
-
-void watchForDeath(int fd)
-{
-    dyingFile.store(fd);
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    struct sigaction action {};
-    action.sa_sigaction = onFatalSignal;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t k = 0; k < std::size(kFatalSignals); ++k) sigaction(kFatalSignals[k], &action, &previousActions[k]);
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(writeDyingTail); // a sanitizer's report ends the program without a signal
-#endif
-}
-
 const QString kTick = PlayerAction::tick().line();
+
+// Counts a dialog as open while the player answers it.
+struct Answering {
+    explicit Answering(int& open) : open_(open) { ++open_; }
+    ~Answering() { --open_; }
+    int& open_;
+};
 
 } // namespace
 
-SessionRecorder::SessionRecorder(Dialogs& inner, QTextStream& out, std::uint64_t seed) : inner_(inner), out_(out)
+SessionRecorder::SessionRecorder(Dialogs& inner, RecordingOutput& out, std::uint64_t seed, Clock clock)
+    : inner_(inner), out_(out), clock_(std::move(clock))
 {
+    if (!clock_) {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        clock_ = [steady] { return steady->elapsed(); };
+    }
+    lastInput_ = clock_();
     write(QStringLiteral("# a session of Duskwander, recorded; duskwander --script plays it again"));
     write(QStringLiteral("seed %1").arg(seed));
-    out_.flush();
-    if (auto* file = qobject_cast<QFileDevice*>(out_.device()); file && file->handle() >= 0) {
-        fd_ = file->handle();
-        keepTail();
-        watchForDeath(fd_);
-    }
+    sync();
     QCoreApplication::instance()->installEventFilter(this);
+    connect(&second_, &QTimer::timeout, this, &SessionRecorder::everySecond);
+    second_.start(1000);
 }
 
-SessionRecorder::~SessionRecorder()
-{
-    finish();
-    if (fd_ >= 0) {
-        dyingFile.store(-1);
-        dyingTail.store(nullptr);
-    }
-}
+SessionRecorder::~SessionRecorder() { finish(); }
 
 void SessionRecorder::finish()
 {
+    if (finished_) return;
+    finished_ = true;
+    second_.stop();
     settlePrevious();
     writeTicks();
-    for (const QString& a : std::exchange(answers_, {})) write(a);
-    out_.flush();
-    keepTail();
+    writeAnswers();
+    sync();
+    out_.finish();
 }
 
-void SessionRecorder::write(const QString& line) { out_ << line << '\n'; }
+void SessionRecorder::write(const QString& line) { settled_ += line.toUtf8() + '\n'; }
 
 void SessionRecorder::writeTicks()
 {
@@ -116,27 +66,38 @@ void SessionRecorder::writeTicks()
     ticks_ = 0;
 }
 
-QString SessionRecorder::unwritten() const
+void SessionRecorder::writeAnswers()
 {
-    QString tail;
-    if (ticks_ > 0) tail += PlayerAction::tick(ticks_).line() + QLatin1Char('\n');
-    for (const QString& a : answers_) tail += a + QLatin1Char('\n');
-    if (!current_.isEmpty()) tail += current_ + QLatin1Char('\n');
-    return tail;
+    for (const QString& a : std::exchange(answers_, {})) write(a);
 }
 
-void SessionRecorder::keepTail()
+QString SessionRecorder::currentLines() const
 {
-    if (fd_ < 0) return;
-    std::string& next = tails_[1 - tail_];
-    next = unwritten().toStdString();
-    dyingTail.store(&next);
-    tail_ = 1 - tail_;
+    if (current_.isEmpty()) return {};
+    const QString action = current_ + QLatin1Char('\n');
+    return pause_ >= kPauseWorthKeeping ? QStringLiteral("wait %1\n").arg(pause_) + action : action;
+}
+
+QString SessionRecorder::unwritten() const
+{
+    // the tick under way goes with the ticks before it, as it will once the next action comes
+    const bool oneMoreTick = current_ == kTick && answers_.isEmpty();
+    const int ticks = ticks_ + (oneMoreTick ? 1 : 0);
+    QString tail;
+    if (ticks > 0) tail += PlayerAction::tick(ticks).line() + QLatin1Char('\n');
+    for (const QString& a : answers_) tail += a + QLatin1Char('\n');
+    return oneMoreTick ? tail : tail + currentLines();
+}
+
+void SessionRecorder::sync()
+{
+    out_.update(std::exchange(settled_, {}), unwritten().toUtf8());
 }
 
 void SessionRecorder::settlePrevious()
 {
     if (current_.isEmpty()) return; // answers without an action wait for the next one
+    const QString lines = currentLines();
     const QString last = std::exchange(current_, {});
     if (!sure_ && answers_.isEmpty()) return; // a button let go of without a click
     if (last == kTick && answers_.isEmpty()) {
@@ -144,17 +105,20 @@ void SessionRecorder::settlePrevious()
         return;
     }
     writeTicks();
-    for (const QString& a : std::exchange(answers_, {})) write(a);
-    write(last);
-    out_.flush();
+    writeAnswers();
+    settled_ += lines.toUtf8();
 }
 
 void SessionRecorder::started(const QString& line, bool sure)
 {
     settlePrevious();
+    const qint64 now = clock_();
     current_ = line;
     sure_ = sure;
-    keepTail();
+    // a tick comes by the clock, not by the player: the player's pause begins again after it
+    pause_ = line == kTick ? 0 : now - lastInput_;
+    lastInput_ = now;
+    sync();
 }
 
 void SessionRecorder::completed(const QString& line)
@@ -165,7 +129,23 @@ void SessionRecorder::completed(const QString& line)
 void SessionRecorder::answered(const QString& line)
 {
     answers_ << line;
-    keepTail();
+    lastInput_ = clock_();
+    sync();
+}
+
+// A pipe keeps only settled lines: what is final by now goes, so that it is there within a second.
+// An action is final once the game has had a second to do all it set off with no dialog open (the
+// game leaves nothing for later but its timer's ticks); the ticks and answers before it are final at
+// once. A run of ticks is so written in pieces of a second each.
+void SessionRecorder::everySecond()
+{
+    if (!out_.keepsOpenLines()) {
+        if (!current_.isEmpty() && dialogsOpen_ == 0 && clock_() - lastInput_ >= 1000) settlePrevious();
+        writeTicks();
+        writeAnswers();
+        sync();
+    }
+    out_.poll();
 }
 
 bool SessionRecorder::eventFilter(QObject* watched, QEvent* event)
@@ -202,14 +182,20 @@ void SessionRecorder::watch(Screen* screen)
 
 MsgAnswer SessionRecorder::messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons)
 {
-    const MsgAnswer a = inner_.messageBox(parent, text, title, buttons);
+    const MsgAnswer a = [&] {
+        Answering open(dialogsOpen_);
+        return inner_.messageBox(parent, text, title, buttons);
+    }();
     answered(PlayerAction::answer(a == MsgAnswer::Yes ? "yes" : a == MsgAnswer::No ? "no" : "ok").line());
     return a;
 }
 
 QString SessionRecorder::inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText)
 {
-    const QString text = inner_.inputBox(parent, prompt, title, defaultText);
+    const QString text = [&] {
+        Answering open(dialogsOpen_);
+        return inner_.inputBox(parent, prompt, title, defaultText);
+    }();
     // an empty answer and a cancel are the same to the game
     answered((text.isEmpty() ? PlayerAction::inputCancel() : PlayerAction::input(text)).line());
     return text;
@@ -217,7 +203,10 @@ QString SessionRecorder::inputBox(QWidget* parent, const QString& prompt, const 
 
 QString SessionRecorder::fileDialog(QWidget* parent, const FileDialogSettings& settings)
 {
-    const QString path = inner_.fileDialog(parent, settings);
+    const QString path = [&] {
+        Answering open(dialogsOpen_);
+        return inner_.fileDialog(parent, settings);
+    }();
     answered((path.isEmpty() ? PlayerAction::fileCancel() : PlayerAction::file(QDir::current().relativeFilePath(path))).line());
     return path;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The headless script mode: plays the game without a display or a sound device, driven by one
 // command a line. It is how tests, bug reports and automation drive the whole game.
-#include "../platform/settle.h"
 #include <QString>
 #include <QTextStream>
 

@@ -90,7 +90,7 @@ struct Potion {
     i16 Character::*most;
     Stat stat;
     int perLevel, extra;
-    QLabel* Ui::Encounter::*poolLabel;
+    NewsLabel* Ui::Encounter::*poolLabel;
     QPushButton* Ui::Encounter::*button;
     const char* caption; // the button's: "Red " before the count
     const char* none;    // when there is none left

@@ -24,7 +24,7 @@ void Encounter::CheckDeath()
     ui.Rest->setText(QStringLiteral("R.I.P."));
     ui.pimage->show();
     ui.monimage->show();
-    for (QLabel* label : {ui.eindex, ui.ptohitlabel, ui.montohitlabel, ui.fdistance}) label->clear();
+    for (QLabel* label : std::initializer_list<QLabel*>{ui.eindex, ui.ptohitlabel, ui.montohitlabel, ui.fdistance}) label->clear();
     game_.fight.shieldbonus = 0;
     ShowIcon(ui.pbuff, QStringLiteral("kill"));
     ui.pbuff->show();

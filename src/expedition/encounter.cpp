@@ -10,7 +10,7 @@ namespace dusk {
 Encounter::Encounter(Game& game) : Screen(game.screens, forms::Encounter), game_(game)
 {
     ui.setupUi(this);
-    Timer1 = new GameTimer(this, game.screens.clock(), game.headless);
+    Timer1 = new GameTimer(this, game.screens.clock());
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &GameTimer::timeout, this, &Encounter::TimerTick);
@@ -52,7 +52,8 @@ void Encounter::load()
     if (const ClassInfo* info = classInfo(game_.pc.pclass)) ShowPicture(ui.pimage, QString::number(info->portrait));
     ui.pimage->hide();
     ShowPicture(ui.TravelImg, QStringLiteral("path"));
-    for (QLabel* label : {ui.ptxt, ui.montxt, ui.fdistance, ui.traveldist, ui.pdmglabel, ui.mdmglabel, ui.desttxt, ui.eindex})
+    for (QLabel* label : std::initializer_list<QLabel*>{ui.ptxt, ui.montxt, ui.fdistance, ui.traveldist, ui.pdmglabel,
+                                                        ui.mdmglabel, ui.desttxt, ui.eindex})
         label->clear();
     ui.moveback->setText(game_.travel.originname);
     game_.mon.infight = kFalse;
@@ -113,7 +114,7 @@ void Encounter::TravelLayout()
 void Encounter::ShowStatusLine()
 {
     const Character& pc = game_.pc;
-    showStatusLine(pc, QStringLiteral("Lvl: "), {ui.plvllabel, ui.hplabel, ui.mplabel, ui.abilabel, ui.explabel});
+    showStatusLine(pc, QStringLiteral("Lvl: "), ui.plvllabel, ui.hplabel, ui.mplabel, ui.abilabel, ui.explabel);
     ui.item1->setText(QStringLiteral("Red ") + QString::number(pc.predpot));
     ui.item2->setText(QStringLiteral("Blue ") + QString::number(pc.pbluepot));
     ui.item3->setText(QStringLiteral("Green ") + QString::number(pc.pgreenpot));

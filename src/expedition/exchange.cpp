@@ -108,7 +108,7 @@ void Encounter::ResolveExchange()
             ui.Rest->show();
             ui.pimage->show();
             ui.monimage->show();
-            for (QLabel* label : {ui.eindex, ui.ptohitlabel, ui.montohitlabel, ui.fdistance}) label->clear();
+            for (QLabel* label : std::initializer_list<QLabel*>{ui.eindex, ui.ptohitlabel, ui.montohitlabel, ui.fdistance}) label->clear();
             f.shieldbonus = 0;
             game_.sound.StopMusic();
             game_.sound.PlayWave(QStringLiteral("\\sound\\killmon.wav"));

@@ -95,7 +95,8 @@ void Encounter::StartStoryFight()
 void Encounter::ResetFightPanel()
 {
     TravelLayout();
-    for (QLabel* label : {ui.ptohitlabel, ui.montohitlabel, ui.fdistance, ui.pdmglabel}) label->clear();
+    for (QLabel* label : std::initializer_list<QLabel*>{ui.ptohitlabel, ui.montohitlabel, ui.fdistance, ui.pdmglabel})
+        label->clear();
     ui.pbuff->hide();
     ui.pbuff2->hide();
     ui.kill->hide();

@@ -253,7 +253,8 @@ void Encounter::RefreshStatus()
     TravelLayout();
     ui.padvance->setEnabled(false);
     ui.plvlup->show();
-    for (QLabel* label : {ui.ptohitlabel, ui.montohitlabel, ui.mdmglabel, ui.pdmglabel, ui.ptxt, ui.montxt, ui.fdistance, ui.eindex})
+    for (QLabel* label : std::initializer_list<QLabel*>{ui.ptohitlabel, ui.montohitlabel, ui.mdmglabel, ui.pdmglabel,
+                                                        ui.ptxt, ui.montxt, ui.fdistance, ui.eindex})
         label->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{ui.pimage, ui.monimage, ui.sbuff, ui.pbuff, ui.pbuff2, ui.kill}) w->hide();
     game_.fight.shieldbonus = 0;

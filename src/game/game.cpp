@@ -10,6 +10,7 @@ Game::Game(const Services& s)
     : random(s.random), sound(s.sound), dialogs(s.dialogs, screens), programFolder(s.programFolder),
       headless(s.headless)
 {
+    screens.clock().setByHand(headless);
     QObject::connect(&screens, &ScreenRegistry::noScreensLeft, [this] { endProgram(); });
 }
 

@@ -20,7 +20,9 @@ struct Services {
     GameRandom& random;
     SoundOutput& sound;
     QString programFolder;      // where the game's sound folder is
-    bool headless = false;      // timers never run by the clock (script mode and tests)
+    // the game is driven by commands (script mode, a replay, tests): the clock is turned by hand,
+    // and what an action sets off is run to its end before the next
+    bool headless = false;
 };
 
 class Game {

@@ -316,20 +316,29 @@ QString PlayerActions::take(const PlayerAction& a)
     return {};
 }
 
-bool PlayerActions::ticking() const
+QList<GameTimer*> PlayerActions::runningTimers() const
 {
+    QList<GameTimer*> running;
     for (Screen* s : game_.screens.openScreens())
         for (GameTimer* timer : s->findChildren<GameTimer*>())
-            if (timer->isRunning()) return true;
-    return false;
+            if (timer->isRunning()) running.append(timer);
+    return running;
+}
+
+bool PlayerActions::ticking() const { return !runningTimers().isEmpty(); }
+
+int PlayerActions::tickInterval() const
+{
+    int shortest = 0;
+    for (const GameTimer* timer : runningTimers())
+        if (timer->interval() > 0 && (shortest == 0 || timer->interval() < shortest)) shortest = timer->interval();
+    return shortest;
 }
 
 void PlayerActions::tickOnce()
 {
     QList<QPointer<GameTimer>> running;
-    for (Screen* s : game_.screens.openScreens())
-        for (GameTimer* timer : s->findChildren<GameTimer*>())
-            if (timer->isRunning()) running.append(timer);
+    for (GameTimer* timer : runningTimers()) running.append(timer);
     for (const auto& timer : running)
         if (timer) timer->tick();
     settle();

@@ -15,6 +15,7 @@ class QWidget;
 namespace dusk {
 
 class Game;
+class GameTimer;
 class Screen;
 
 struct PlayerAction {
@@ -105,6 +106,9 @@ public:
 
     // Whether a tick would do anything: a timer of an open screen runs.
     bool ticking() const;
+    // The interval of the running timers in the game's milliseconds (the shortest, should several
+    // run), or 0 when none runs: how long a tick takes in a game played at its own pace.
+    int tickInterval() const;
 
     // After a headless action: how many rounds of events it took to settle (more than 1000: the
     // game went on sending events).
@@ -113,6 +117,7 @@ public:
 private:
     Screen* screen(const QString& form, QString& refused) const;
     QWidget* control(const PlayerAction& action, Screen*& screen, QString& refused) const;
+    QList<GameTimer*> runningTimers() const;
     void tickOnce();
     void settle();
 

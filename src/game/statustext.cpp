@@ -59,13 +59,10 @@ void showStats(const Character& pc, std::initializer_list<StatLabel> labels)
     for (const StatLabel& l : labels) l.label->setText(statText(pc, l.stat));
 }
 
-void showStatusLine(const Character& pc, const QString& levelPrefix, const StatusLine& line)
+StatusTexts statusTexts(const Character& pc, const QString& levelPrefix)
 {
-    line.level->setText(levelPrefix + QString::number(pc.plvl) + QLatin1Char(' ') + pc.pclassname);
-    line.hp->setText(statOfMaxText(pc, Stat::Hp));
-    line.mp->setText(statOfMaxText(pc, Stat::Mp));
-    line.abi->setText(statOfMaxText(pc, Stat::Abi));
-    line.exp->setText(statText(pc, Stat::Exp));
+    return {levelPrefix + QString::number(pc.plvl) + QLatin1Char(' ') + pc.pclassname, statOfMaxText(pc, Stat::Hp),
+            statOfMaxText(pc, Stat::Mp), statOfMaxText(pc, Stat::Abi), statText(pc, Stat::Exp)};
 }
 
 } // namespace dusk

@@ -33,42 +33,154 @@ std::optional<QString> lookup(const QStringList& names, const QString& folder, c
 
 } // namespace
 
+namespace {
+
+// Every picture the game carries, by name, with what it shows in a few plain words: the words a
+// screen reader says for it. A picture cannot be added without them.
+struct Described {
+    const char* name;
+    const char* shows;
+};
+
+const Described kBitmaps[] = {
+    // places
+    {"safehaven", "Safe Haven's square"},
+    {"eclipse", "The city of Eclipse under a red sky"},
+    {"path", "A path through the hills"},
+    {"trees", "A trail through the woods"},
+    {"druidring", "An ancient druid ring"},
+    {"goblintunnel", "The mouth of a tunnel"},
+    {"tunnelleft", "A tunnel turning left"},
+    {"tunnelright", "A tunnel turning right"},
+    {"tunnellight", "A tunnel with light at its end"},
+    {"cavefort", "A stronghold in a cavern"},
+    // monsters and story characters
+    {"rat", "A rat"},
+    {"bat", "A bat"},
+    {"orc", "An orc"},
+    {"griff", "A griffin"},
+    {"mudman", "A mud man"},
+    {"minotaur", "A minotaur"},
+    {"goblin1", "A goblin"},
+    {"goblin2", "A goblin warrior"},
+    {"goblinlord", "A goblin lord"},
+    {"dragskelly", "A skeleton dragon"},
+    {"elemental", "An earth elemental"},
+    {"evileye", "A floating eye"},
+    {"zisik", "Zisikpus"},
+    {"kelorf", "Kelorf"},
+    {"bamor", "Bamor in a cave"},
+    {"reaper", "The reaper"},
+    // townsfolk
+    {"maxi", "Maxi, the guild master"},
+    {"cleric", "The cleric of the church"},
+    {"crys", "Crys in the taproom"},
+    {"nommad", "The Tome Keeper among his books"},
+    {"aamadar", "Aamadar, priest of the temple"},
+    {"gael", "Gaelfinn at the edge of the woods"},
+    {"galane", "Galane by candlelight"},
+    {"noele", "Noele of the guild hall"},
+    {"brellan", "Brellan in the guardhouse"},
+    {"laksmi", "Laksmi in a street of Eclipse"},
+    // weapons
+    {"staff1", "A wooden staff"},
+    {"magicstaff1", "A staff crowned with a blue crystal"},
+    {"magicstaff2", "A black oak staff"},
+    {"daggers1", "A pair of daggers"},
+    {"bow1", "An elm bow"},
+    {"bow2", "A red yew bow"},
+    {"short1", "A short sword"},
+    {"longsword1", "A long sword"},
+    {"longsword2", "A long sword of bright steel"},
+    {"axe1", "An axe"},
+    {"axe2", "A double-bladed axe"},
+    {"twohander1", "A two-handed sword"},
+    // armour
+    {"cloak1", "A brown wool cloak"},
+    {"cloak2", "A green wool cloak"},
+    {"robe1", "A deep blue robe"},
+    {"leather1", "A leather jerkin"},
+    {"xleather1", "A hardened leather jerkin"},
+    {"xleather2", "Leather armour set with steel plates"},
+    {"banded1", "Banded mail"},
+    {"chain1", "A coat of chain mail"},
+    {"ringmail1", "A coat of ring mail"},
+    {"plate1", "A steel breastplate"},
+    {"plate2", "A suit of plate armour"},
+    // spells and potions
+    {"scroll1", "A spell scroll"},
+    {"book1", "A spell book"},
+    {"potion1", "A potion"},
+    // class portraits, by class code
+    {"101", "A warrior"},
+    {"102", "A wizard"},
+    {"103", "A ranger"},
+    {"104", "A rogue"},
+};
+
+const Described kIcons[] = {
+    {"shield", "A shield"},
+    {"bezerk", "A clenched fist"},
+    {"poison", "A drop of venom"},
+    {"eye", "A watchful eye"},
+    {"kill", "A skull"},
+    {"ring1", "Ring of Return"},
+    {"ring2", "Ring of Regeneration"},
+    {"amulet1", "Amulet of Attributes"},
+    {"active1", "A golden starburst"},
+    {"a1", "The sun setting over the land"},
+};
+
+const Described kScreenPictures[] = {
+    {"title", "An adventurer on a ridge looks toward a far castle at sunset"},
+    {"merchant", "The merchant among his wares"},
+};
+
+template <std::size_t N>
+QStringList namesOf(const Described (&pictures)[N])
+{
+    QStringList names;
+    for (const Described& p : pictures) names.append(QString::fromLatin1(p.name));
+    return names;
+}
+
+template <std::size_t N>
+QString shownBy(const Described (&pictures)[N], const QString& name)
+{
+    const QString lower = name.trimmed().toLower();
+    for (const Described& p : pictures)
+        if (lower == QLatin1String(p.name)) return QString::fromLatin1(p.shows);
+    return {};
+}
+
+} // namespace
+
 const QStringList& PictureCatalogue::bitmapNames()
 {
-    static const QStringList names = {
-        // places
-        "safehaven", "eclipse", "path", "trees", "druidring", "goblintunnel", "tunnelleft", "tunnelright",
-        "tunnellight", "cavefort",
-        // monsters and story characters
-        "rat", "bat", "orc", "griff", "mudman", "minotaur", "goblin1", "goblin2", "goblinlord", "dragskelly",
-        "elemental", "evileye", "zisik", "kelorf", "bamor", "reaper",
-        // townsfolk
-        "maxi", "cleric", "crys", "nommad", "aamadar", "gael", "galane", "noele", "brellan", "laksmi",
-        // weapons
-        "staff1", "magicstaff1", "magicstaff2", "daggers1", "bow1", "bow2", "short1", "longsword1", "longsword2",
-        "axe1", "axe2", "twohander1",
-        // armour
-        "cloak1", "cloak2", "robe1", "leather1", "xleather1", "xleather2", "banded1", "chain1", "ringmail1",
-        "plate1", "plate2",
-        // spells and potions
-        "scroll1", "book1", "potion1",
-        // class portraits, by class code
-        "101", "102", "103", "104",
-    };
+    static const QStringList names = namesOf(kBitmaps);
     return names;
 }
 
 const QStringList& PictureCatalogue::iconNames()
 {
-    static const QStringList names = {"shield", "bezerk", "poison", "eye",     "kill",
-                                      "ring1",  "ring2",  "amulet1", "active1", "a1"};
+    static const QStringList names = namesOf(kIcons);
     return names;
 }
 
 const QStringList& PictureCatalogue::screenPictureNames()
 {
-    static const QStringList names = {"title", "merchant"};
+    static const QStringList names = namesOf(kScreenPictures);
     return names;
+}
+
+QString PictureCatalogue::description(PictureKind kind, const QString& name)
+{
+    switch (kind) {
+    case PictureKind::Bitmap: return shownBy(kBitmaps, name);
+    case PictureKind::Icon: return shownBy(kIcons, name);
+    case PictureKind::ScreenPicture: return shownBy(kScreenPictures, name);
+    }
+    return {};
 }
 
 QString PictureCatalogue::windowIcon()
@@ -102,12 +214,13 @@ void PictureCatalogue::show(PictureBox& box, PictureKind kind, const QString& na
             said.insert(name);
             qCWarning(logPictures, "there is no picture named \"%s\"; the picture box stays blank", qUtf8Printable(name));
         }
-        box.setPicture(name, nullptr);
+        box.setPicture(name, nullptr); // and no description
         return;
     }
     qCDebug(logPictures, "%s shows %s", qUtf8Printable(box.objectName()), qUtf8Printable(*resource));
     // read only if the box draws it itself: one drawn ahead on a worker needs no reading here
     box.setPicture(name, *resource, [this, source = *resource] { return renderer(source); });
+    box.setDescription(description(kind, name));
     box.setOpaque(kind == PictureKind::ScreenPicture); // a screen's own picture is drawn edge to edge
     asked_.insert(*resource);
 }

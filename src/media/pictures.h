@@ -33,6 +33,9 @@ public:
     static const QStringList& bitmapNames();
     static const QStringList& iconNames();
     static const QStringList& screenPictureNames();
+    // What the picture shows, in a few plain words ("Safe Haven's square", "A goblin"): what a
+    // screen reader says for it. Empty for a name the catalogue does not have.
+    static QString description(PictureKind kind, const QString& name);
     static QString windowIcon();
     // Makes the compiled-in pictures available; the lookups above do it themselves.
     static void registerResources();

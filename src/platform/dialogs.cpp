@@ -2,6 +2,7 @@
 #include "screen.h"
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -11,14 +12,13 @@ QString gameTitle() { return QStringLiteral("Duskwander"); }
 
 static QString titleOr(const QString& title) { return title.isEmpty() ? gameTitle() : title; }
 
-namespace {
-
 // Runs a dialog made on the heap, reads its answer and deletes it. A dialog that went with its
 // parent while it ran answers like a cancelled one (a default answer).
 template <typename D, typename Read>
-auto answerOf(D* dialog, Read read) -> decltype(read(*dialog, 0))
+auto QtDialogs::answerOf(D* dialog, Read read) -> decltype(read(*dialog, 0))
 {
     QPointer<D> guard(dialog);
+    if (opening_) opening_(*dialog);
     const int result = dialog->exec();
     if (!guard) return {};
     auto answer = read(*dialog, result);
@@ -26,14 +26,15 @@ auto answerOf(D* dialog, Read read) -> decltype(read(*dialog, 0))
     return answer;
 }
 
-} // namespace
-
 MsgAnswer QtDialogs::messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons)
 {
     const bool yesNo = buttons == MsgButtons::YesNo;
     auto* box = new QMessageBox(yesNo ? QMessageBox::Question : QMessageBox::NoIcon, titleOr(title), text,
                                 yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
+    // the question's icon is read by what it means, not as a nameless picture
+    if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")); icon && yesNo)
+        icon->setAccessibleName(QStringLiteral("Question"));
     const bool yes = answerOf(box, [](QMessageBox&, int result) { return result == QMessageBox::Yes; });
     if (!yesNo) return MsgAnswer::Ok;
     return yes ? MsgAnswer::Yes : MsgAnswer::No;

@@ -2,7 +2,9 @@
 // The dialogs the game asks the player with. The real ones are Qt's; the script mode answers from
 // its queue instead.
 #include <QString>
+#include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace dusk {
@@ -38,6 +40,15 @@ public:
     MsgAnswer messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons) override;
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) override;
     QString fileDialog(QWidget* parent, const FileDialogSettings& settings) override;
+
+    // Called with each dialog once it is made and set up, just before it opens (a replay answers it).
+    void onOpening(std::function<void(QDialog&)> opening) { opening_ = std::move(opening); }
+
+private:
+    template <typename D, typename Read>
+    auto answerOf(D* dialog, Read read) -> decltype(read(*dialog, 0));
+
+    std::function<void(QDialog&)> opening_;
 };
 
 class ScreenRegistry;

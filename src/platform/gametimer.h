@@ -1,7 +1,8 @@
 #pragma once
 // A screen's timer. In normal play it ticks by the game's clock, which stands still while a
-// dialog or a modal screen waits for the player; in the headless script mode it never runs by
-// itself, and the script's "tick" drives it, so a scripted game is exactly repeatable.
+// dialog or a modal screen waits for the player; while the clock is turned by hand (the headless
+// script mode, a replay) it never runs by itself, and the script's "tick" drives it, so a scripted
+// game is exactly repeatable.
 #include "gameclock.h"
 #include <QObject>
 #include <QPointer>
@@ -12,10 +13,11 @@ namespace dusk {
 class GameTimer : public QObject {
     Q_OBJECT
 public:
-    GameTimer(QObject* parent, GameClock& clock, bool headless) : QObject(parent), clock_(&clock), headless_(headless)
+    GameTimer(QObject* parent, GameClock& clock) : QObject(parent), clock_(&clock)
     {
         connect(&timer_, &QTimer::timeout, this, &GameTimer::tick);
         connect(&clock, &GameClock::heldChanged, this, &GameTimer::follow);
+        connect(&clock, &GameClock::byHandChanged, this, &GameTimer::follow);
         connect(&clock, &GameClock::speedChanged, this, [this] { setInterval(interval_); });
     }
 
@@ -49,16 +51,15 @@ signals:
     void timeout();
 
 private:
-    // Starts or stops the clock's timer to match: running by the clock only in normal play.
+    // Starts or stops the clock's timer to match: running by the clock unless it is turned by hand.
     void follow()
     {
-        if (!isRunning() || headless_) timer_.stop();
+        if (!isRunning() || !clock_ || clock_->byHand()) timer_.stop();
         else if (!timer_.isActive()) timer_.start();
     }
 
     QTimer timer_;
     QPointer<GameClock> clock_;
-    bool headless_;
     bool enabled_ = false;
     int interval_ = 0;
 };

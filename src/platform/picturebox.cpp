@@ -1,4 +1,6 @@
 #include "picturebox.h"
+#include "focus.h"
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -14,6 +16,7 @@ void PictureBox::setPicture(const QString& name, std::shared_ptr<QSvgRenderer> p
 {
     if (name == name_ && picture == picture_ && !load_) return; // the same picture again: nothing to draw anew
     name_ = name;
+    setDescription({});
     if (picture != picture_ || load_) {
         drawing_ = QPixmap();
         ahead_ = {};
@@ -29,6 +32,7 @@ void PictureBox::setPicture(const QString& name, const QString& source, Loader l
 {
     if (name == name_ && source == source_ && hasPicture()) return; // the same picture again
     name_ = name;
+    setDescription({});
     drawing_ = QPixmap();
     ahead_ = {};
     picture_ = nullptr;
@@ -45,6 +49,14 @@ QSvgRenderer* PictureBox::picture()
 }
 
 void PictureBox::clearPicture() { setPicture({}, nullptr); }
+
+void PictureBox::setDescription(const QString& description)
+{
+    if (description == description_) return;
+    description_ = description;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
 
 void PictureBox::setBorder(bool on)
 {
@@ -140,6 +152,13 @@ void PictureBox::paintEvent(QPaintEvent* event)
     if (!hasPicture() || contentsRect().isEmpty()) return;
     QPainter painter(this);
     painter.drawPixmap(contentsRect().topLeft(), drawing());
+    if (hasFocus()) drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), 2);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    if (hasClickHandler() && isClickKey(event)) return click();
+    QFrame::keyPressEvent(event);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

@@ -34,6 +34,12 @@ public:
     void setPicture(const QString& name, const QString& source, Loader load);
     void clearPicture();
     QString pictureName() const { return name_; }
+    bool hasPicture() const { return picture_ || load_; }
+
+    // What the picture shows, in a few words: what a screen reader says for it. A new picture
+    // comes without one until it is given.
+    QString description() const { return description_; }
+    void setDescription(const QString& description);
 
     bool hasBorder() const { return border_; }
     void setBorder(bool on);
@@ -67,6 +73,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The picture drawn at the size of the box and the ratio of the screen, drawn anew when either
@@ -77,9 +84,9 @@ private:
     void drawAhead(const QString& source);
 
     QString name_;
+    QString description_;
     // the picture, once read; until then load_ reads it (a picture given by its file)
     QSvgRenderer* picture();
-    bool hasPicture() const { return picture_ || load_; }
 
     std::shared_ptr<QSvgRenderer> picture_;
     Loader load_;

@@ -1,5 +1,8 @@
 #include "screen.h"
+#include "accessibility.h"
+#include "clicklabel.h"
 #include "logging.h"
+#include "picturebox.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -59,19 +62,38 @@ void Screen::prepareControls()
             w->raise(); // buttons lie above every picture and label
             w->installEventFilter(this);
         }
+    // a picture or label that answers clicks is played from the keyboard as a button is; one that
+    // does nothing on a click takes no focus
+    for (QWidget* w : children)
+        if (qobject_cast<PictureBox*>(w) || qobject_cast<ClickLabel*>(w)) {
+            w->setFocusPolicy(answersClicks(w) ? Qt::StrongFocus : Qt::NoFocus);
+            if (answersClicks(w)) w->installEventFilter(this);
+        }
     orderTabStops();
+    followWhatShows(this);
 }
 
-// Watches the labels until they are first shown, and the buttons for their access keys.
+// Watches the labels until they are first shown, the buttons for their access keys, and every
+// control that takes the focus for a focus that lands where nothing shows.
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
-        if (auto* label = qobject_cast<QLabel*>(watched)) {
+        if (auto* label = qobject_cast<QLabel*>(watched); label && !label->property(kWrapDecided).toBool()) {
             // labels wrap their words within their box, but a label one line high keeps its line
             // whole (the replacement fonts are a pixel wider here and there than the originals)
             label->setWordWrap(label->height() >= 2 * label->fontMetrics().height());
-            label->removeEventFilter(this);
+            label->setProperty(kWrapDecided, true);
+            if (label->focusPolicy() == Qt::NoFocus) label->removeEventFilter(this);
         }
+        // a button that comes up over the one with the focus (Advance over Onward) takes the
+        // focus's place: the focus goes on from the button it can no longer be seen on
+        if (qobject_cast<QAbstractButton*>(watched))
+            if (QWidget* focus = focusWidget(); focus && focus != watched)
+                passOverBlankFocus(focus, Qt::TabFocusReason);
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        passOverBlankFocus(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
         return false;
     }
     if (event->type() != QEvent::Shortcut) return QWidget::eventFilter(watched, event);
@@ -94,12 +116,39 @@ void Screen::orderTabStops()
     QList<QWidget*> stops;
     for (QWidget* w : findChildren<QWidget*>())
         if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
-    const auto place = [this](const QWidget* w) { return w->mapTo(this, QPoint(0, 0)); };
-    std::stable_sort(stops.begin(), stops.end(), [&](const QWidget* a, const QWidget* b) {
-        const QPoint pa = place(a), pb = place(b);
-        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
-    });
+    sortInReadingOrder(stops, this);
     for (qsizetype k = 1; k < stops.size(); ++k) setTabOrder(stops[k - 1], stops[k]);
+}
+
+// Tab and Shift+Tab pass over the controls where nothing shows.
+bool Screen::focusNextPrevChild(bool next)
+{
+    for (int k = 0; k < 64; ++k) { // a screen where nothing at all shows lets the focus rest
+        if (!QWidget::focusNextPrevChild(next)) return false;
+        const QWidget* now = focusWidget();
+        if (!now || !showsNothing(now)) break;
+    }
+    return true;
+}
+
+// Nor does the focus rest where nothing shows when it comes another way (the first focus of a
+// screen, a click on a blank text): it goes on to the next control the way it came, once the event
+// that brought it has been handled.
+void Screen::passOverBlankFocus(QWidget* control, Qt::FocusReason reason)
+{
+    if (!showsNothing(control)) {
+        blankFocusHops_ = 0;
+        return;
+    }
+    const bool forward = reason != Qt::BacktabFocusReason;
+    QMetaObject::invokeMethod(
+        this,
+        [this, control = QPointer<QWidget>(control), forward] {
+            // a screen where nothing at all can take the focus lets it rest after one round
+            if (!control || !control->hasFocus() || !showsNothing(control) || ++blankFocusHops_ > 64) return;
+            focusNextPrevChild(forward);
+        },
+        Qt::QueuedConnection);
 }
 
 void Screen::keyPressEvent(QKeyEvent* event)
@@ -165,11 +214,20 @@ Screen* ScreenRegistry::show(FormName form, bool modal)
         modal_.append(screen);
         clock_.hold();
     }
+    emit loading(screen);
     screen->load();
     if (!open_.contains(screen)) return nullptr; // its load closed it again
     if (screen->centred())
-        if (QScreen* display = QGuiApplication::primaryScreen())
-            screen->move(display->availableGeometry().center() - screen->rect().center());
+        if (QScreen* display = QGuiApplication::primaryScreen()) {
+            // centred on the display, the window's frame (placed by its top left corner) and edges
+            // on it where there is room, and its top left corner on it where there is not
+            const QRect free = display->availableGeometry();
+            const QPoint centred = free.center() - screen->rect().center();
+            const QPoint last = free.bottomRight() + QPoint(1, 1) - QPoint(screen->width(), screen->height()) -
+                                QPoint(kWindowFrame.width(), kWindowFrame.height());
+            screen->move(std::max(free.left(), std::min(centred.x(), last.x())),
+                         std::max(free.top(), std::min(centred.y(), last.y())));
+        }
     screen->show();
     screen->raise();
     screen->activateWindow();

@@ -6,12 +6,32 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace dusk {
 
 class ScreenRegistry;
+
+// Sorts a screen's controls as the eye reads them: row by row from the top, left to right within
+// a row.
+template <typename Control>
+void sortInReadingOrder(QList<Control*>& controls, const QWidget* screen)
+{
+    const auto place = [screen](const QWidget* w) { return w->mapTo(screen, QPoint(0, 0)); };
+    std::stable_sort(controls.begin(), controls.end(), [&](const QWidget* a, const QWidget* b) {
+        const QPoint pa = place(a), pb = place(b);
+        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+    });
+}
+
+// What a window manager puts around a window at most, in pixels: its title bar and borders. A
+// window is placed so that it and this much more lie on the display, as far as the display has
+// room (the frame itself is known only once the window is on show).
+inline constexpr QSize kWindowFrame(16, 48);
 
 // A screen's name as the game knows it ("Cview", "Encounter"). The game names each of its screens
 // once, as a constant; code that opens or closes a screen uses the constant, so a misspelt screen
@@ -48,11 +68,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
     ScreenRegistry& screens_;
 
 private:
     void orderTabStops();
+    void passOverBlankFocus(QWidget* control, Qt::FocusReason reason);
+
+    static constexpr const char* kWrapDecided = "duskWrapDecided";
+    int blankFocusHops_ = 0;
 };
 
 class ScreenRegistry : public QObject {
@@ -111,6 +136,8 @@ public:
     };
 
 signals:
+    // A screen has been made and is about to run its load handler.
+    void loading(dusk::Screen* screen);
     // Emitted once the handler that closed the last open screen has finished.
     void noScreensLeft();
     // A screen closed while a dialog it owns was open: a fault of the game, which the registry

@@ -40,21 +40,28 @@ RecordingSoundOutput::~RecordingSoundOutput() = default;
 void RecordingSoundOutput::playWave(const QString& name, bool wait)
 {
     lines_ << (wait ? QStringLiteral("wave-wait ") : QStringLiteral("wave ")) + name;
+    if (heard_) heard_->playWave(name, wait);
 }
 
 bool RecordingSoundOutput::playSound(const QString& name, unsigned flags)
 {
     lines_ << QStringLiteral("sound %1 flags=0x%2").arg(name).arg(flags, 0, 16);
+    if (heard_) heard_->playSound(name, flags);
     return true;
 }
 
 int RecordingSoundOutput::mciSendString(const QString& command)
 {
     lines_ << QStringLiteral("mci ") + command;
+    if (heard_) heard_->mciSendString(command);
     return mci_.send(command);
 }
 
-void RecordingSoundOutput::beep() { lines_ << QStringLiteral("beep"); }
+void RecordingSoundOutput::beep()
+{
+    lines_ << QStringLiteral("beep");
+    if (heard_) heard_->beep();
+}
 
 QStringList RecordingSoundOutput::takeLines()
 {

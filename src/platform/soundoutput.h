@@ -75,7 +75,9 @@ private:
 };
 
 // Records what the game sends to sound output, for the script mode and tests: one line per call
-// ("wave \sound\look.wav", "wave-wait \sound\getmon.wav", "mci play filename", "beep").
+// ("wave \sound\look.wav", "wave-wait \sound\getmon.wav", "mci play filename", "beep"). A replay
+// also hears it: every call goes on to the output it is given, while the game gets the answers
+// of the record, as in the script mode.
 class RecordingSoundOutput final : public SoundOutput {
 public:
     RecordingSoundOutput();
@@ -90,8 +92,10 @@ public:
 
     void setDevices(int wave, int midi) { waveDevices_ = wave; midiDevices_ = midi; }
     QStringList takeLines();
+    void passOnTo(SoundOutput* heard) { heard_ = heard; }
 
 private:
+    SoundOutput* heard_ = nullptr;
     SilentMusicDevice device_;
     MediaCommands mci_;
     QStringList lines_;

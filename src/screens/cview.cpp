@@ -61,16 +61,15 @@ void CView::RefreshCharacter()
                    {ui.atklabel, Stat::Atk}, {ui.aclabel, Stat::Ac}, {ui.deflabel, Stat::Def}, {ui.strlabel, Stat::Str},
                    {ui.wislabel, Stat::Wis}, {ui.dexlabel, Stat::Dex}, {ui.agilabel, Stat::Agi}, {ui.conlabel, Stat::Con},
                    {ui.stalabel, Stat::Sta}, {ui.explabel, Stat::Exp}, {ui.goldlabel, Stat::Gold}});
-    const auto n = [](long long v) { return QString::number(v); };
     ui.weapon1->setText(QStringLiteral("Melee:     ") + pc.pmeleename);
     ui.weapon2->setText(QStringLiteral("Ranged:  ") + pc.prangedname);
     ui.Armor->setText(QStringLiteral("Armor:      ") + pc.parmorname);
     ui.offspell->setText(QStringLiteral("Spell1:     ") + pc.poffspellname);
     ui.defspell->setText(QStringLiteral("Spell2:     ") + pc.pdefspellname);
-    ui.item1->setText(QStringLiteral("Red:  ") + n(pc.predpot) + QStringLiteral("/") + n(pc.predmax));
-    ui.item2->setText(QStringLiteral("Blue: ") + n(pc.pbluepot) + QStringLiteral("/") + n(pc.pbluemax));
-    ui.item3->setText(QStringLiteral("Green: ") + n(pc.pgreenpot) + QStringLiteral("/") + n(pc.pgreenmax));
-    ui.item4->setText(QStringLiteral("Black:  ") + n(pc.pblackpot) + QStringLiteral("/") + n(pc.pblackmax));
+    ui.item1->setText(QStringLiteral("Red:  %1/%2").arg(pc.predpot).arg(pc.predmax));
+    ui.item2->setText(QStringLiteral("Blue: %1/%2").arg(pc.pbluepot).arg(pc.pbluemax));
+    ui.item3->setText(QStringLiteral("Green: %1/%2").arg(pc.pgreenpot).arg(pc.pgreenmax));
+    ui.item4->setText(QStringLiteral("Black:  %1/%2").arg(pc.pblackpot).arg(pc.pblackmax));
 
     // the special items won in the story; once shown, an item stays shown
     const int story = pc.special[0].value();

@@ -56,7 +56,7 @@ void Town::bindControls()
 
 void Town::ShowStatusLine(const QString& levelPrefix)
 {
-    showStatusLine(game_.pc, levelPrefix, {plvllabel, hplabel, mplabel, abilabel, explabel});
+    showStatusLine(game_.pc, levelPrefix, plvllabel, hplabel, mplabel, abilabel, explabel);
 }
 
 void Town::HideStoryPanel()

@@ -1,5 +1,6 @@
 // The game in the real event loop, as a player meets it: Qt's own message boxes over a travel
 // timer that runs by the clock, clicks through the window, the keyboard.
+#include "../common/newwarrior.h"
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
@@ -84,11 +85,7 @@ struct RealLoop : ::testing::Test {
     // A new Warrior on the road from Safe Haven to Eclipse, walking by the clock.
     void walkOutOfSafeHaven()
     {
-        click(forms::cselect, "Command2");
-        click(forms::cselect, "Create");
-        click(forms::cselect, "charname");
-        click(forms::cselect, "Continue");
-        click(forms::Cview, "Command3");
+        newWarriorIntoSafeHaven([this](FormName form, const char* name) { click(form, name); });
         click(forms::Area1, "Image1"); // the town picture opens the gates
         click(forms::Area1, "Travel");
         ASSERT_TRUE(game.screens.isOpen(forms::Encounter));

@@ -2,6 +2,7 @@
 // Whispering Woods to Eclipse and back, by the travel timer, fighting what steps onto the road,
 // with a fixed seed. Between steps the only help is a healer's touch (hit points back to full), so
 // the walk is never cut short by death; everything else is the game's own.
+#include "../common/newwarrior.h"
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
@@ -18,15 +19,9 @@
 namespace dusk {
 namespace {
 
-class NamingDialogs final : public Dialogs {
-public:
-    MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override { return MsgAnswer::Ok; }
-    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override { return QStringLiteral("Walker"); }
-    QString fileDialog(QWidget*, const FileDialogSettings&) override { return {}; }
-};
 
 struct Journey : ::testing::Test {
-    NamingDialogs dialogs;
+    NamingDialogs dialogs{QStringLiteral("Walker")};
     GameRandom random;
     RecordingSoundOutput sound;
     Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
@@ -96,11 +91,7 @@ struct Journey : ::testing::Test {
 
 TEST_F(Journey, SafeHavenToEclipseAndBack)
 {
-    click(forms::cselect, "Command2");
-    click(forms::cselect, "Create");
-    click(forms::cselect, "charname");
-    click(forms::cselect, "Continue");
-    click(forms::Cview, "Command3");
+    newWarriorIntoSafeHaven([this](FormName form, const char* name) { click(form, name); });
     ASSERT_TRUE(game.screens.isOpen(forms::Area1));
     click(forms::Area1, "pview"); // View Stats unlocks the departures
     click(forms::Cview, "Command4");

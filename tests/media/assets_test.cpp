@@ -2,6 +2,7 @@
 #include "media/musicservice.h"
 #include "media/pictures.h"
 #include "platform/sdlsound.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include "platform/picturebox.h"
@@ -67,6 +68,54 @@ TEST_F(Pictures, EveryNameResolvesToADrawableSvgOfItsShape)
     }
     QSvgRenderer icon(PictureCatalogue::windowIcon());
     EXPECT_TRUE(icon.isValid());
+}
+
+// A screen reader says what each picture shows: every picture of the catalogue has a few plain
+// words of its own, and a box showing a picture carries them (an unknown picture, none).
+TEST_F(Pictures, EveryPictureSaysWhatItShows)
+{
+    const struct {
+        PictureKind kind;
+        const QStringList& names;
+    } kinds[] = {{PictureKind::Bitmap, PictureCatalogue::bitmapNames()},
+                 {PictureKind::Icon, PictureCatalogue::iconNames()},
+                 {PictureKind::ScreenPicture, PictureCatalogue::screenPictureNames()}};
+    QStringList said;
+    for (const auto& k : kinds)
+        for (const QString& name : k.names) {
+            SCOPED_TRACE(name.toStdString());
+            const QString words = PictureCatalogue::description(k.kind, name);
+            EXPECT_FALSE(words.trimmed().isEmpty()) << "a picture without a description";
+            EXPECT_EQ(words, words.simplified());
+            EXPECT_TRUE(words.front().isUpper()) << words.toStdString();
+            EXPECT_LE(words.split(QLatin1Char(' ')).size(), 12) << "a few plain words: " << words.toStdString();
+            EXPECT_FALSE(words.contains(name, Qt::CaseInsensitive) && name.front().isDigit()) << "words, not its number";
+            said << words;
+        }
+    // and every picture compiled in is in the catalogue, so none comes without its words
+    for (const auto& [folder, names] : {std::pair{":/pictures", PictureCatalogue::bitmapNames()},
+                                        std::pair{":/icons", PictureCatalogue::iconNames() + QStringList{"duskwander"}},
+                                        std::pair{":/screens", PictureCatalogue::screenPictureNames()}})
+        for (const QString& file : QDir(QString::fromLatin1(folder)).entryList({"*.svg"}))
+            EXPECT_TRUE(names.contains(QFileInfo(file).completeBaseName())) << folder << "/" << file.toStdString();
+    EXPECT_EQ(PictureCatalogue::description(PictureKind::Bitmap, "SafeHaven"), "Safe Haven's square") << "any case";
+    EXPECT_EQ(PictureCatalogue::description(PictureKind::Icon, "ring1"), "Ring of Return");
+    EXPECT_EQ(PictureCatalogue::description(PictureKind::Bitmap, "ring1"), "") << "kinds stay apart";
+    EXPECT_EQ(PictureCatalogue::description(PictureKind::Bitmap, "dragon"), "");
+
+    PictureCatalogue catalogue;
+    PictureBox box;
+    catalogue.show(box, PictureKind::Bitmap, QStringLiteral("goblin1"));
+    EXPECT_EQ(box.description(), "A goblin");
+    catalogue.show(box, PictureKind::Icon, QStringLiteral("ring2"));
+    EXPECT_EQ(box.description(), "Ring of Regeneration");
+    ::testing::internal::CaptureStderr();
+    catalogue.show(box, PictureKind::Icon, QStringLiteral("no such picture"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(box.description(), "") << "a blank box says nothing";
+    catalogue.show(box, PictureKind::Bitmap, QStringLiteral("goblin1"));
+    box.clearPicture();
+    EXPECT_EQ(box.description(), "");
 }
 
 TEST_F(Pictures, LookupIgnoresCaseAndKeepsKindsApart)

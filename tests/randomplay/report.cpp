@@ -1,12 +1,11 @@
 #include "report.h"
+#include "platform/lastwords.h"
 #include <QtGlobal>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <unistd.h>
-
-extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace dusk::randomplay {
 
@@ -17,14 +16,16 @@ std::deque<std::string> recent;
 
 void say(const char* text) { [[maybe_unused]] auto n = ::write(2, text, std::strlen(text)); }
 
-void onSignal(int sig)
-{
-    reportFailure(sig == SIGALRM ? "no answer for 60 seconds: the game hangs" : strsignal(sig));
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
+// The program dies: the report comes before (a fault) or after (a sanitizer's finding) the report
+// of whoever had the signal before, with its stack.
+void onDeath(int sig) { reportFailure(sig == 0 ? "the sanitizer stopped the program" : sigdescr_np(sig)); }
 
-void onSanitizerDeath() { reportFailure("the sanitizer stopped the program"); }
+void onHang(int)
+{
+    reportFailure("no answer for 60 seconds: the game hangs");
+    std::signal(SIGALRM, SIG_DFL);
+    std::raise(SIGALRM);
+}
 
 } // namespace
 
@@ -61,8 +62,8 @@ void reportFailure(const char* what)
 
 void reportDeaths()
 {
-    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(sig, onSignal);
-    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
+    addLastWords(onDeath);
+    std::signal(SIGALRM, onHang);
 }
 
 } // namespace dusk::randomplay

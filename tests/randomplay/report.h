@@ -25,7 +25,7 @@ void remember(const QString& line);
 void reportFailure(const char* what);
 
 // Fatal signals, a watchdog alarm (SIGALRM: the game hangs) and the sanitizers' end report the
-// failure before the program goes.
+// failure before the program goes; a sanitizer's own report, with its stack, is still given.
 void reportDeaths();
 
 } // namespace dusk::randomplay

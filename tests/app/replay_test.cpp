@@ -1,0 +1,295 @@
+// A recording watched in the real window (duskwander --replay): what it shows on screen, the
+// player's mouse and keys that change nothing until Escape hands the game over, the files it keeps
+// to its own folder, and the clock that runs only by the recording's ticks. That it ends where the
+// script mode ends is checked on the scenarios (tests/CMakeLists.txt).
+#include "app/replay.h"
+#include "app/scriptrunner.h"
+#include "game/forms.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace dusk {
+namespace {
+
+// A script played by a replay in the test's event loop: what it printed, and how it ended.
+struct Watched {
+    Watched(const QByteArray& script, const QString& recordingFolder, double speed = Replay::kFastest)
+    {
+        QByteArray text = script;
+        QBuffer in(&text);
+        in.open(QIODevice::ReadOnly);
+        auto lines = Replay::read(in, err);
+        if (!lines) return;
+        replay = std::make_unique<Replay>(out, err, QCoreApplication::applicationDirPath(), std::move(*lines), recordingFolder, speed);
+        replay->start([this](int s) { status = s; });
+    }
+    bool ended(int ms = 60000) { return replay && QTest::qWaitFor([this] { return status.has_value(); }, ms); }
+    Screen* screen(FormName form) { return replay->game().screens.find(form); }
+
+    QString printed, errors;
+    QTextStream out{&printed}, err{&errors};
+    std::optional<int> status;
+    std::unique_ptr<Replay> replay;
+};
+
+// What the script mode prints for the same script, played in folder.
+QString scriptModePrints(const QByteArray& script, const QString& folder)
+{
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder);
+    QByteArray text = script;
+    QBuffer in(&text);
+    in.open(QIODevice::ReadOnly);
+    QString printed, errors;
+    QTextStream o(&printed), e(&errors);
+    ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
+    const int status = runner.run(in);
+    QDir::setCurrent(before);
+    EXPECT_EQ(status, 0) << qPrintable(errors);
+    return printed;
+}
+
+QPoint centreOf(QWidget* w) { return w->mapTo(w->window(), w->rect().center()); }
+
+// Notes what the player sees drawn: each button drawn held down, each dialog shown, the texts
+// drawn in a dialog's input box.
+class Onlooker final : public QObject {
+public:
+    Onlooker() { qApp->installEventFilter(this); }
+    ~Onlooker() override { qApp->removeEventFilter(this); }
+    QStringList pressed, dialogs, typed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (auto* b = qobject_cast<QAbstractButton*>(watched); b && b->isDown()) {
+                const QString name = b->window()->objectName().isEmpty() ? b->text().remove(QLatin1Char('&')) : b->objectName();
+                if (pressed.isEmpty() || pressed.back() != name) pressed << name;
+            }
+            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && qobject_cast<QInputDialog*>(edit->window()))
+                if (typed.isEmpty() || typed.back() != edit->text()) typed << edit->text();
+        } else if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) dialogs << box->text();
+            if (auto* input = qobject_cast<QInputDialog*>(watched)) dialogs << input->labelText();
+        }
+        return false;
+    }
+};
+
+// The way to the road to the Abandon Mines: a new Wizard called Ada walks in.
+const QByteArray kWalkIn = "seed 4242\n"
+                           "click cselect.Command2\n"
+                           "click cselect.Option2\n"
+                           "click cselect.Create\n"
+                           "input Ada\n"
+                           "click cselect.charname\n"
+                           "click cselect.Continue\n"
+                           "click Cview.Command3\n"
+                           "click Area1.Image1\n"
+                           "click Area1.Travel2\n"
+                           "click Encounter.moveahead\n";
+
+TEST(Replay, ShowsEachClickPressedAndEachDialogAnsweredOnScreen)
+{
+    QTemporaryDir folder;
+    Onlooker onlooker;
+    // Quit Game asks "are you sure", answered No
+    Watched watched(kWalkIn + "tick 2\nanswer no\nclick Encounter.quit\nget pname traveldist\n", folder.path());
+    // the player's Enter at the box does not answer it: the recording's No does
+    bool tried = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && !tried && box->windowHandle()) {
+            tried = true;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return); // Yes would end the game
+        }
+    });
+    poll.start(5);
+    ASSERT_TRUE(watched.ended());
+    EXPECT_EQ(*watched.status, 0) << qPrintable(watched.errors);
+    EXPECT_TRUE(tried) << "the message box was seen on screen";
+    EXPECT_EQ(watched.printed, scriptModePrints(kWalkIn + "tick 2\nanswer no\nclick Encounter.quit\nget pname traveldist\n", folder.path()));
+    const QStringList clicks = {"Command2", "Option2", "Create", "charname", "OK", "Continue", "Command3",
+                                "Travel2", "moveahead", "quit", "No"};
+    // each click is drawn pressed before it is taken (the town's picture is framed, not pressed)
+    EXPECT_EQ(onlooker.pressed, clicks);
+    EXPECT_EQ(onlooker.dialogs, QStringList({"Enter a Name for Your  Wizard", "Are You Sure You Want to Exit This Game?"}));
+    // the name typed letter by letter
+    EXPECT_TRUE(onlooker.typed.contains(QStringLiteral("A")) && onlooker.typed.contains(QStringLiteral("Ad")) &&
+                onlooker.typed.back() == QStringLiteral("Ada"))
+        << qPrintable(onlooker.typed.join(QLatin1Char('|')));
+}
+
+TEST(Replay, ThePlayersMouseAndKeysChangeNothingUntilEscapeHandsTheGameOver)
+{
+    QTemporaryDir folder;
+    // a long wait on the start screen (10 s at this speed), then New
+    Watched watched("seed 5\nwait 200000\nclick cselect.Command2\n", folder.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.screen(forms::cselect) != nullptr; }, 10000));
+    Screen* start = watched.screen(forms::cselect);
+    QWidget* newButton = start->findChild<QWidget*>(QStringLiteral("Command2"));
+    QWindow* window = start->windowHandle();
+    ASSERT_TRUE(newButton && window);
+    // the player clicks New, presses its access key and Enter on it, and closes nothing
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(newButton));
+    QTest::qWait(50);
+    EXPECT_TRUE(newButton->isVisible()) << "click";
+    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(newButton->isVisible()) << "alt";
+    newButton->setFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    QTest::qWait(50);
+    EXPECT_TRUE(newButton->isVisible()) << "space";
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_TRUE(newButton->isVisible()) << "the player's New did nothing";
+    EXPECT_FALSE(watched.status.has_value());
+    EXPECT_TRUE(watched.replay->game().screens.clock().byHand());
+
+    // Escape: the replay stops and the game is the player's, its clock running by itself
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(watched.replay->handedOver());
+    EXPECT_FALSE(watched.replay->game().screens.clock().byHand());
+    EXPECT_EQ(watched.errors, QStringLiteral("duskwander: the replay stops at line 3; the game is yours\n"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(newButton));
+    EXPECT_FALSE(newButton->isVisible()) << "the player's New works now";
+    QTest::qWait(100); // the rest of the recording never plays
+    EXPECT_FALSE(watched.status.has_value());
+    // the program ends with the game: the start screen's Quit
+    QWidget* quit = start->findChild<QWidget*>(QStringLiteral("Quit"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(quit));
+    ASSERT_TRUE(watched.ended(5000));
+    EXPECT_EQ(*watched.status, 0);
+}
+
+// Escape while a dialog is being answered: the dialog stays for the player, whose answer the game gets.
+TEST(Replay, EscapeAtADialogLeavesItToThePlayer)
+{
+    QTemporaryDir folder;
+    Watched watched("seed 5\nclick cselect.Command2\nclick cselect.Create\ninput Scripted\nclick cselect.charname\n", folder.path(), 1);
+    QInputDialog* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) != nullptr; }, 20000));
+    QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(watched.replay->handedOver());
+    QTest::qWait(3000); // longer than the replay would take to answer it
+    ASSERT_EQ(QApplication::activeModalWidget(), box) << "the box waits for the player";
+    auto* edit = box->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("Mine"));
+    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_EQ(watched.replay->game().pc.pname, QStringLiteral("Mine"));
+    EXPECT_FALSE(watched.status.has_value());
+}
+
+TEST(Replay, SavesAndLoadsStayInItsOwnFolder)
+{
+    // the recording's folder holds a character it loads but never saved
+    QTemporaryDir beside, copy;
+    const QString hero = QStringLiteral(DUSK_SCENARIOS "/fixtures/hero.rpg");
+    for (const QTemporaryDir* d : {&beside, &copy}) ASSERT_TRUE(QFile::copy(hero, d->filePath(QStringLiteral("hero.rpg"))));
+    QFile original(hero);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray heroBytes = original.readAll();
+    const QByteArray script = "seed 5\n"
+                              "file hero.rpg\n"
+                              "click cselect.Command1\n"
+                              "get pname plvl pgold\n"
+                              "set pgold 999\n"
+                              "file saved.rpg\n"
+                              "click Cview.SaveChar\n"
+                              "file hero.rpg\n" // saved over: beside the recording it stays as it was
+                              "click Cview.SaveChar\n"
+                              "set pgold 1\n"
+                              "file saved.rpg\n" // the file the recording saved
+                              "click Cview.LoadChar\n"
+                              "get pgold\n"
+                              "set pgold 2\n"
+                              "file hero.rpg\n" // the file it saved over
+                              "click Cview.LoadChar\n"
+                              "get pgold\n"
+                              "file no/such/folder/lost.rpg\n"
+                              "answer ok\n"
+                              "click Cview.SaveChar\n"
+                              "dialogs\n";
+    Watched watched(script, beside.path());
+    ASSERT_TRUE(watched.ended());
+    EXPECT_EQ(*watched.status, 0) << qPrintable(watched.errors);
+    EXPECT_EQ(watched.printed, scriptModePrints(script, copy.path()));
+    EXPECT_TRUE(watched.printed.contains(QLatin1String("pgold=999\npgold=999\n"))) << qPrintable(watched.printed);
+    // the player's folder as it was; the replay's own holds what it saved
+    EXPECT_EQ(QDir(beside.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"hero.rpg"});
+    QFile kept(beside.filePath(QStringLiteral("hero.rpg")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), heroBytes);
+    const QDir own(watched.replay->fileFolder());
+    EXPECT_TRUE(own.exists(QStringLiteral("saved.rpg")));
+    EXPECT_FALSE(own.exists(QStringLiteral("no")));
+    QFile resaved(own.filePath(QStringLiteral("hero.rpg")));
+    ASSERT_TRUE(resaved.open(QIODevice::ReadOnly));
+    EXPECT_NE(resaved.readAll(), heroBytes);
+    // and it goes with the replay
+    const QString ownPath = own.path();
+    watched.replay.reset();
+    EXPECT_FALSE(QDir(ownPath).exists());
+}
+
+TEST(Replay, TheTravelTimerTicksOnlyWhenTheRecordingSays)
+{
+    QTemporaryDir folder;
+    // after the walk has started, a wait of a second at this speed (two intervals of the timer)
+    // before a click on a caption that does nothing
+    const QByteArray script = kWalkIn + "get travelsub regentick\nwait 20000\nclick Encounter.fdistance\nget travelsub regentick\ntick 3\nget travelsub regentick\n";
+    Watched watched(script, folder.path());
+    ASSERT_TRUE(watched.ended());
+    EXPECT_EQ(*watched.status, 0) << qPrintable(watched.errors);
+    EXPECT_EQ(watched.printed, scriptModePrints(script, folder.path()));
+}
+
+TEST(Replay, ALineThatFailsEndsItWithTheLineNamed)
+{
+    QTemporaryDir folder;
+    struct Case {
+        QByteArray script;
+        QString printed, errors;
+    };
+    const Case cases[] = {
+        // refused before anything plays
+        {"echo one\nclick cselect\necho two\n", "", "line 2: click needs FORM.CONTROL\n"},
+        {"echo one\n\n# a comment\nfrobnicate now\n", "", "line 4: unknown command frobnicate\n"},
+        {"wait soon\n", "", "line 1: wait needs the milliseconds, a whole number\n"},
+        // found when it plays, after what came before
+        {"echo one\nclick cselect.Create\necho two\n", "one\n", "line 2: cselect.Create is not enabled\n"},
+        {"echo one\nclick cselect.Command2\nclick cselect.Create\nclick cselect.charname\necho two\n", "one\n",
+         "line 4: no answer queued for the input box \"Enter a Name for Your  Warrior\"\n"},
+        {"answer yes\necho one\n", "one\n", "line 1: this answer was never asked for\n"},
+    };
+    for (const Case& c : cases) {
+        Watched watched(c.script, folder.path());
+        if (watched.replay) {
+            ASSERT_TRUE(watched.ended()) << c.script.constData();
+            EXPECT_EQ(*watched.status, 2) << c.script.constData();
+        }
+        EXPECT_EQ(watched.printed, c.printed) << c.script.constData();
+        EXPECT_EQ(watched.errors, c.errors) << c.script.constData();
+    }
+}
+
+} // namespace
+} // namespace dusk
