@@ -1,5 +1,6 @@
 #include "scriptrunner.h"
 #include "scriptsession.h"
+#include "../platform/picturebox.h"
 #include <QIODevice>
 
 namespace dusk {
