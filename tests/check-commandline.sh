@@ -140,7 +140,9 @@ display_pid=
 start_display() { # SIZE: a virtual display of that size, as DISPLAY
   [[ -n $display_pid ]] && kill "$display_pid" && wait "$display_pid" 2>/dev/null
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  # -noreset: a game that remakes its application at a lower scale leaves the display for a moment
+  # with no client, as a desktop's display never is; a server that resets then refuses it
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
   display_pid=$!
   for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
   export DISPLAY=:$(cat "$work/display")

@@ -6,7 +6,8 @@
 // Two dynamic properties of the form say how:
 //   news    "each" (the default): every text written is said, even the one already shown (the
 //           same blow twice is two blows); "change": only what differs from what was last said,
-//           and only the lines that differ (a distance, the hit points)
+//           and only the lines that differ (a distance, the hit points); "none": nothing is said
+//           (a label that is a ClickLabel for its looks alone)
 //   spoken  how the text is said, "%1" standing for it, where a bare number needs words around it
 //           ("Your blow: %1")
 #include <QLabel>
@@ -27,8 +28,14 @@ public:
         emit written(this);
     }
 
-    enum class News { Each, Change };
-    News news() const { return property("news").toString() == QLatin1String("change") ? News::Change : News::Each; }
+    enum class News { Each, Change, None };
+    News news() const
+    {
+        const QString how = property("news").toString();
+        if (how == QLatin1String("change")) return News::Change;
+        if (how == QLatin1String("none")) return News::None;
+        return News::Each;
+    }
     // The text as it is said: its lines joined, with the words of "spoken" around it.
     QString spoken(const QString& text) const;
     // The lines of a text that say something, each with its blanks tidied.

@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -178,22 +180,39 @@ TEST(Replay, ThePlayersMouseAndKeysChangeNothingUntilEscapeHandsTheGameOver)
     EXPECT_EQ(*watched.status, 0);
 }
 
-// Escape while a dialog is being answered: the dialog stays for the player, whose answer the game gets.
+// Escape while a dialog is being answered: the dialog stays for the player, whose answer the game
+// gets. The dialog waits in an event loop of its own, so the player's part is played from a timer.
 TEST(Replay, EscapeAtADialogLeavesItToThePlayer)
 {
     QTemporaryDir folder;
     Watched watched("seed 5\nclick cselect.Command2\nclick cselect.Create\ninput Scripted\nclick cselect.charname\n", folder.path(), 1);
-    QInputDialog* box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) != nullptr; }, 20000));
-    QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
-    ASSERT_TRUE(watched.replay->handedOver());
-    QTest::qWait(3000); // longer than the replay would take to answer it
-    ASSERT_EQ(QApplication::activeModalWidget(), box) << "the box waits for the player";
-    auto* edit = box->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    edit->setText(QStringLiteral("Mine"));
-    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    QPointer<QInputDialog> box;
+    bool handedOver = false, waited = false, answered = false;
+    QElapsedTimer since;
+    QTimer player;
+    player.setInterval(20);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!shown) return;
+        if (!box) {
+            box = shown;
+            QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);
+            handedOver = watched.replay->handedOver();
+            since.start();
+        } else if (since.elapsed() >= 3000) { // longer than the replay would take to answer it
+            waited = shown == box;
+            auto* edit = shown->findChild<QLineEdit*>();
+            if (edit) edit->setText(QStringLiteral("Mine"));
+            QTest::keyClick(shown->windowHandle(), Qt::Key_Return);
+            answered = true;
+            player.stop();
+        }
+    });
+    player.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 30000))
+        << "box " << (box ? "shown" : "never shown") << "; " << watched.errors.toStdString();
+    EXPECT_TRUE(handedOver);
+    EXPECT_TRUE(waited) << "the box waits for the player";
     EXPECT_EQ(watched.replay->game().pc.pname, QStringLiteral("Mine"));
     EXPECT_FALSE(watched.status.has_value());
 }

@@ -109,8 +109,8 @@ TEST_F(Pictures, EveryPictureSaysWhatItShows)
     EXPECT_EQ(box.description(), "A goblin");
     catalogue.show(box, PictureKind::Icon, QStringLiteral("ring2"));
     EXPECT_EQ(box.description(), "Ring of Regeneration");
-    ::testing::internal::CaptureStderr();
-    catalogue.show(box, PictureKind::Icon, QStringLiteral("no such picture"));
+    ::testing::internal::CaptureStderr(); // an unknown name is said once in a run: not the one the next test asks for
+    catalogue.show(box, PictureKind::Icon, QStringLiteral("nothing by that name"));
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(box.description(), "") << "a blank box says nothing";
     catalogue.show(box, PictureKind::Bitmap, QStringLiteral("goblin1"));

@@ -10,12 +10,16 @@ namespace {
 
 [[gnu::noinline]] void faultOnPurpose(volatile int* nowhere) { *nowhere = 1; }
 
+// the compiler sees the fault this is here to make
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 [[gnu::noinline]] int useAfterFreeOnPurpose()
 {
     auto* numbers = new int[4]{1, 2, 3, 4};
     delete[] numbers;
     return static_cast<volatile int*>(numbers)[2];
 }
+#pragma GCC diagnostic pop
 
 } // namespace
 
