@@ -39,7 +39,7 @@ helped() {
   cases=$((cases + 1))
   out=$(timeout 60 "$program" --help 2>"$work/err")
   rc=$?
-  if [[ $rc != 0 || $out != "Usage: $tool [options]"* || -s $work/err ]]; then
+  if [[ $rc != 0 || $out != "Usage: $tool [options]"* || $out != *"-h, --help"*"show this help and end"* || -s $work/err ]]; then
     printf '%s --help\n  status %s (want 0)\n  stdout: %s\n  stderr: %s\n' "$tool" "$rc" "$out" "$(cat "$work/err")"
     failures=$((failures + 1))
   fi
@@ -61,6 +61,7 @@ dusk-randomplay)
   refused "Missing value after '--actions'." -- --actions
   refused "Unknown option 'no-such-option'." -- --no-such-option
   refused "Unknown options: q, u, i, e, t." -- -quiet
+  refused "Unknown option 'help-all'." -- --help-all
   refused "unexpected argument 'game.rpg'" -- game.rpg
   refused "--saves takes a folder, and '$work/none' is none" -- --saves "$work/none"
   ;;

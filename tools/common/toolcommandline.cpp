@@ -8,7 +8,8 @@ namespace dusk {
 ToolCommandLine::ToolCommandLine(const char* program, const QString& description) : program_(program)
 {
     parser_.setApplicationDescription(description);
-    parser_.addHelpOption();
+    // Qt's own help option would also offer --help-all, Qt's options, which the tools do not take
+    parser_.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help and end")});
 }
 
 void ToolCommandLine::read(int argc, char** argv, qsizetype mostPositional)
@@ -16,7 +17,7 @@ void ToolCommandLine::read(int argc, char** argv, qsizetype mostPositional)
     QStringList arguments;
     for (int k = 0; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
     if (!parser_.parse(arguments)) refuse(parser_.errorText());
-    if (parser_.isSet(QStringLiteral("help")) || parser_.isSet(QStringLiteral("help-all"))) { // Qt reads none of it
+    if (parser_.isSet(QStringLiteral("help"))) {
         // the usage line names the program as it is known, wherever it was started from
         QString help = parser_.helpText();
         const qsizetype usageEnd = help.indexOf(QLatin1Char('\n'));
