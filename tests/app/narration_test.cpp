@@ -2,7 +2,7 @@
 // a fake announcer instead of a screen reader. A fight's blows, each once and again when repeated,
 // the road's distance only when the walk stops or something happens, a story, the merchant's
 // answer, a new level, and nothing at all while nobody listens.
-#include "../common/newwarrior.h"
+#include "../common/playedgame.h"
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
@@ -39,17 +39,14 @@ public:
 };
 
 struct Narration : ::testing::Test {
-    NamingDialogs dialogs{QStringLiteral("Brak")};
-    GameRandom random;
-    RecordingSoundOutput sound;
-    Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
+    PlayedGame played{QStringLiteral("Brak"), 21};
+    Game& game = played.game;
+    GameRandom& random = played.random;
     Transcript heard;
     Narrator narrator{game.screens, heard};
 
     void SetUp() override
     {
-        random.pinSeed(21);
-        defineScreens(game);
         narrator.setListening(true);
         game.screens.show(forms::cselect);
         settle();
@@ -68,15 +65,9 @@ struct Narration : ::testing::Test {
             QCoreApplication::processEvents();
         }
     }
-    template <typename T = QPushButton>
-    T* control(FormName form, const char* name)
-    {
-        Screen* screen = game.screens.find(form);
-        return screen ? screen->findChild<T*>(QLatin1String(name)) : nullptr;
-    }
     void click(FormName form, const char* name)
     {
-        QWidget* w = control<QWidget>(form, name);
+        QWidget* w = played.control<QWidget>(form, name);
         ASSERT_NE(w, nullptr) << form.latin1() << "." << name;
         ASSERT_TRUE(w->isEnabled() && w->isVisibleTo(w->window())) << form.latin1() << "." << name;
         if (auto* b = qobject_cast<QPushButton*>(w)) b->click();
@@ -86,7 +77,7 @@ struct Narration : ::testing::Test {
     }
     void tick()
     {
-        control<GameTimer>(forms::Encounter, "Timer1")->tick();
+        played.control<GameTimer>(forms::Encounter, "Timer1")->tick();
         settle();
     }
     // A new Warrior, Brak, in Safe Haven with the roads open.

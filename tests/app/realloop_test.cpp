@@ -1,6 +1,6 @@
 // The game in the real event loop, as a player meets it: Qt's own message boxes over a travel
 // timer that runs by the clock, clicks through the window, the keyboard.
-#include "../common/newwarrior.h"
+#include "../common/playedgame.h"
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"

@@ -2,7 +2,7 @@
 // Whispering Woods to Eclipse and back, by the travel timer, fighting what steps onto the road,
 // with a fixed seed. Between steps the only help is a healer's touch (hit points back to full), so
 // the walk is never cut short by death; everything else is the game's own.
-#include "../common/newwarrior.h"
+#include "../common/playedgame.h"
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
@@ -19,20 +19,13 @@
 namespace dusk {
 namespace {
 
-
 struct Journey : ::testing::Test {
-    NamingDialogs dialogs{QStringLiteral("Walker")};
-    GameRandom random;
-    RecordingSoundOutput sound;
-    Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
+    PlayedGame played{QStringLiteral("Walker"), 1998};
+    Game& game = played.game;
+    GameRandom& random = played.random;
     int ticks = 0, fights = 0, finds = 0;
 
-    void SetUp() override
-    {
-        random.pinSeed(1998);
-        defineScreens(game);
-        game.screens.show(forms::cselect);
-    }
+    void SetUp() override { game.screens.show(forms::cselect); }
     void TearDown() override
     {
         game.screens.closeAll();
@@ -45,16 +38,9 @@ struct Journey : ::testing::Test {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    template <typename T = QPushButton>
-    T* control(FormName form, const char* name)
-    {
-        Screen* screen = game.screens.find(form);
-        if (!screen) return nullptr;
-        return screen->findChild<T*>(QLatin1String(name));
-    }
     void click(FormName form, const char* name)
     {
-        QPushButton* b = control(form, name);
+        QPushButton* b = played.control(form, name);
         ASSERT_NE(b, nullptr) << name;
         ASSERT_TRUE(b->isEnabled() && b->isVisibleTo(b->window()))
             << form.latin1() << "." << name << " mondist " << game.mon.mondist << " infight " << game.mon.infight
@@ -71,7 +57,7 @@ struct Journey : ::testing::Test {
             if (!road) return game.screens.openScreens().first()->formName();
             game.pc.pmaxhp = game.pc.php = 999; // the blessing that keeps the walker alive
             if (game.mon.infight == kTrue) {
-                if (control(forms::Encounter, "pattack")->isEnabled()) click(forms::Encounter, "pattack");
+                if (played.control(forms::Encounter, "pattack")->isEnabled()) click(forms::Encounter, "pattack");
                 else click(forms::Encounter, "padvance");
                 continue;
             }

@@ -2,13 +2,10 @@
 // amount for the level, never past the most, takes one from its count, rewrites the pool's label
 // and the button, and plays its wave; with none left it says so, plays the empty wave and changes
 // nothing. In a fight the monster moves toward the drinker; out of one the fight line stays.
-#include "../common/newwarrior.h"
-#include "app/screens.h"
+#include "../common/playedgame.h"
 #include "game/forms.h"
 #include "game/game.h"
 #include "game/playeraction.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -18,16 +15,13 @@ namespace dusk {
 namespace {
 
 struct Potions : ::testing::Test {
-    NamingDialogs dialogs{QStringLiteral("Drinker")};
-    GameRandom random;
-    RecordingSoundOutput sound;
-    Game game{Services{dialogs, random, sound, QStringLiteral("."), true}};
+    PlayedGame played{QStringLiteral("Drinker"), 3};
+    Game& game = played.game;
+    RecordingSoundOutput& sound = played.sound;
     PlayerActions actions{game};
 
     void SetUp() override
     {
-        random.pinSeed(3);
-        defineScreens(game);
         game.screens.show(forms::cselect);
         newWarriorIntoSafeHaven([this](FormName form, const char* name) { click(form, name); });
         click(forms::Area1, "Image1");
@@ -35,24 +29,13 @@ struct Potions : ::testing::Test {
         ASSERT_TRUE(game.screens.isOpen(forms::Encounter));
         sound.takeLines();
     }
-    void TearDown() override
-    {
-        game.screens.closeAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <typename T = QPushButton>
-    T* control(FormName form, const char* name)
-    {
-        Screen* screen = game.screens.find(form);
-        return screen ? screen->findChild<T*>(QLatin1String(name)) : nullptr;
-    }
     // a click as the player gives it, refused where the player's would be
     void click(FormName form, const char* name)
     {
         const QString refused = actions.take(PlayerAction::click(form.toString(), QLatin1String(name)));
         ASSERT_TRUE(refused.isEmpty()) << form.latin1() << "." << name << ": " << refused.toStdString();
     }
-    QString text(const char* label) { return control<QLabel>(forms::Encounter, label)->text(); }
+    QString text(const char* label) { return played.control<QLabel>(forms::Encounter, label)->text(); }
 };
 
 struct Case {
@@ -105,10 +88,10 @@ TEST_F(Potions, EachRestoresItsPoolOrSaysThereIsNone)
             pc.*c.most = i16(c.most_);
             game.mon.infight = fighting ? kTrue : kFalse;
             game.mon.monname = QStringLiteral("Diseased Rat");
-            control<QLabel>(forms::Encounter, "fdistance")->setText(QStringLiteral("before"));
+            played.control<QLabel>(forms::Encounter, "fdistance")->setText(QStringLiteral("before"));
             const QString labelBefore = text(c.label);
-            const QString captionBefore = control(forms::Encounter, c.button)->text();
-            control<QLabel>(forms::Encounter, "pdmglabel")->setText(QStringLiteral("7"));
+            const QString captionBefore = played.control(forms::Encounter, c.button)->text();
+            played.control<QLabel>(forms::Encounter, "pdmglabel")->setText(QStringLiteral("7"));
 
             click(forms::Encounter, c.button);
 
@@ -119,11 +102,11 @@ TEST_F(Potions, EachRestoresItsPoolOrSaysThereIsNone)
             EXPECT_EQ(text("pdmglabel"), QString()) << "the last blow's number is cleared";
             if (c.shown) {
                 EXPECT_EQ(text(c.label), QLatin1String(c.shown));
-                EXPECT_EQ(control(forms::Encounter, c.button)->text(), QLatin1String(c.caption));
+                EXPECT_EQ(played.control(forms::Encounter, c.button)->text(), QLatin1String(c.caption));
                 EXPECT_EQ(text("fdistance"), fighting ? QStringLiteral("Diseased Rat moves toward you.") : QStringLiteral("before"));
             } else {
                 EXPECT_EQ(text(c.label), labelBefore);
-                EXPECT_EQ(control(forms::Encounter, c.button)->text(), captionBefore);
+                EXPECT_EQ(played.control(forms::Encounter, c.button)->text(), captionBefore);
                 EXPECT_EQ(text("fdistance"), QStringLiteral("before"));
             }
         }
