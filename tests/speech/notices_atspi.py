@@ -75,12 +75,19 @@ def application(pid):
     return None
 
 
-def press(app, name, wait=1.0):
+def press(app, name, wait=1.0, heard=False):
+    """Presses the button and returns the notices shown meanwhile. heard: the press says something,
+    and on a busy machine it may take longer than wait: up to 15 s for the first notice, then wait
+    for any that come with it."""
     for _ in range(50):
         button = find(app, Atspi.Role.PUSH_BUTTON, name)
         if button and button.get_state_set().contains(Atspi.StateType.ENABLED):
             before = len(notices)
             Atspi.Action.do_action(button, 0)
+            if heard:
+                end = time.time() + 15
+                while len(notices) == before and time.time() < end:
+                    pump(0.1)
             pump(wait)
             return notices[before:]
         pump(0.2)
@@ -118,7 +125,7 @@ def main():
         press(app, "OK")
         press(app, "Play Brak the Warrior")
         press(app, "Enter the Realm")
-        story = press(app, "Library")
+        story = press(app, "Library", heard=True)
         if len(story) != 1 or "The Tome Keeper" not in story[0][0]:
             problems.append("the library's story came as %r" % said(story))
         press(app, "View Stats")
@@ -138,9 +145,9 @@ def main():
         for _ in range(12):
             attack = find(app, Atspi.Role.PUSH_BUTTON, "Attack")
             if attack and attack.get_state_set().contains(Atspi.StateType.ENABLED):
-                blows = press(app, "Attack")
+                blows = press(app, "Attack", heard=True)
                 break
-            step = press(app, "Advance")
+            step = press(app, "Advance", heard=True)
             if len(step) != 1 or "You Advance" not in step[0][0]:
                 problems.append("an Advance came as %r" % said(step))
         if len(blows) != 1 or "Your blow:" not in blows[0][0]:
