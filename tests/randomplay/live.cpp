@@ -444,10 +444,11 @@ private:
     void stop()
     {
         hands_.stop();
-        // a dialog still open at the end is answered first: the game must then end cleanly
+        // a dialog still open at the end is answered first, within thirty seconds of the end, however
+        // the end was set (by actions or by the clock): the game must then end cleanly
+        if (!sinceTheEnd_.isValid()) sinceTheEnd_.start();
         if (openDialog()) {
-            if (clock_.elapsed() > (seconds_ > 0 ? seconds_ * 1000 : 0) + 30000)
-                fail(QStringLiteral("a dialog is still open when the play ends"));
+            if (sinceTheEnd_.elapsed() > 30000) fail(QStringLiteral("a dialog is still open when the play ends"));
             hands_.start(50);
             return;
         }
@@ -468,6 +469,7 @@ private:
     std::unique_ptr<PlayerActions> playerActions_;
     QTimer hands_, answers_;
     QElapsedTimer clock_;
+    QElapsedTimer sinceTheEnd_; // since the play reached its end
     QPointer<QDialog> waiting_;
     qint64 answerAt_ = 0;
     int tries_ = 0;
