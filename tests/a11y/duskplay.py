@@ -184,7 +184,7 @@ class Game:
     """The game in a display, a session and a folder of its own. Seed 7 brings a fight on the road
     toward Eclipse that a new Warrior with a short sword wins; the clock runs 25 times as fast."""
 
-    def __init__(self, program, seed=7, clock_speed=25, developer=False, keep=None):
+    def __init__(self, program, seed=7, clock_speed=25, developer=False, keep=None, args=()):
         self.program = program
         self.folder = tempfile.mkdtemp(prefix="dusk-a11y-")
         self.keep = keep
@@ -207,7 +207,8 @@ class Game:
         if developer:
             env["DUSK_TEST_DEVELOPER"] = "1"
         self.log = open(os.path.join(self.folder, "game.log"), "w")
-        self.proc = subprocess.Popen([program, "--mute"], cwd=self._private("work"), env=env,
+        self.work = self._private("work")
+        self.proc = subprocess.Popen([program, "--mute", *args], cwd=self.work, env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT, preexec_fn=_end_with_the_test)
         Atspi.init()
         self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=30)
