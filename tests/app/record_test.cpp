@@ -237,13 +237,17 @@ TEST(Record, TicksByTheClockInARowAreOneLine)
 enum class Death { Abort, Fault, Kill, Exit };
 Death dying = Death::Abort;
 
+// A store through a null pointer, as a real fault is: past the undefined-behaviour checks, which
+// would otherwise stop the program before the fault that the crash handlers are for.
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void faultOnPurpose(volatile int* nowhere) { *nowhere = 1; }
+
 class DyingPlayer final : public Dialogs {
 public:
     MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons) override
     {
         switch (dying) {
         case Death::Abort: std::abort();
-        case Death::Fault: *static_cast<volatile int*>(nullptr) = 1; break; // the sanitizer, if any, reports it
+        case Death::Fault: faultOnPurpose(nullptr); break;                 // the sanitizer, if any, reports it
         case Death::Kill: raise(SIGKILL); break;                            // no handler runs: the file holds it already
         case Death::Exit: std::exit(1);                                     // as Qt ends the program when the X server goes
         }

@@ -8,7 +8,8 @@
 
 namespace {
 
-[[gnu::noinline]] void faultOnPurpose(volatile int* nowhere) { *nowhere = 1; }
+// past the undefined-behaviour checks, which would stop the program before the fault itself
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void faultOnPurpose(volatile int* nowhere) { *nowhere = 1; }
 
 // the compiler sees the fault this is here to make
 #pragma GCC diagnostic push
