@@ -22,9 +22,9 @@ namespace {
 // inch, so they keep their proportion to the pixel-placed controls on any display.
 void applyClassicFont(QWidget* w)
 {
-    const QVariant spec = w->property("classicFont");
-    if (!spec.isValid()) return;
-    const QStringList parts = spec.toString().split(QLatin1Char(','));
+    const QVariant given = w->property("classicFont");
+    if (!given.isValid()) return;
+    const QStringList parts = given.toString().split(QLatin1Char(','));
     // the family the game names, or straight away the one that stands in for it here: a family
     // that is not installed costs a search for its fallbacks
     QFont font(QFont::substitute(parts.value(0).trimmed()));
