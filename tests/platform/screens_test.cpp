@@ -391,8 +391,9 @@ TEST_F(Registry, ScreensAreReadAsAPlayerSeesThem)
         QAccessibleActionInterface* actions = i->actionInterface();
         ASSERT_NE(actions, nullptr);
         EXPECT_EQ(actions->actionNames().contains(QAccessibleActionInterface::pressAction()), c.press);
-        if (c.press)
+        if (c.press) {
             EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()).join(","), c.key);
+        }
     }
     // Press clicks from the event loop, once the screen reader has had its answer
     read["square"]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
