@@ -15,6 +15,7 @@
 #include "platform/soundoutput.h"
 #include <QApplication>
 #include <QPushButton>
+#include "platform/settle.h"
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -56,15 +57,8 @@ struct Narration : ::testing::Test {
         game.screens.closeAll();
         settle();
     }
-    // What the game left for later, then what the narrator has to say of it.
-    static void settle()
-    {
-        for (int k = 0; k < 5; ++k) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
+    // what the game left for later (and what the narrator has to say of it)
+    static void settle() { settleEvents(); }
     void click(FormName form, const char* name)
     {
         QWidget* w = played.control<QWidget>(form, name);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include "platform/settle.h"
 #include <gtest/gtest.h>
 
 namespace dusk {
@@ -31,13 +32,8 @@ struct Journey : ::testing::Test {
         game.screens.closeAll();
         settle();
     }
-    static void settle()
-    {
-        for (int k = 0; k < 5; ++k) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    // what the game left for later (and what the narrator has to say of it)
+    static void settle() { settleEvents(); }
     void click(FormName form, const char* name)
     {
         QPushButton* b = played.control(form, name);
