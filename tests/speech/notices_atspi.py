@@ -6,6 +6,7 @@ road shows and the blows must each come as a notification, once, named with the 
 and taking no focus. Run inside a private session with the accessibility bus on
 (tests/speech/notices.sh makes one).
 """
+import os
 import subprocess
 import sys
 import time
@@ -102,7 +103,10 @@ def main():
     game = sys.argv[1]
     listener = Atspi.EventListener.new(on_showing)
     listener.register("object:state-changed:showing")
-    proc = subprocess.Popen([game, "--mute"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # the same play every time: the random numbers pinned to a seed that brings a monster out on
+    # the way to the mine, and the clock a few times as fast, so that the walk takes seconds
+    env = dict(os.environ, DUSK_TEST_SEED=os.environ.get("NOTICES_SEED", "7"), DUSK_TEST_CLOCK_SPEED="5")
+    proc = subprocess.Popen([game, "--mute"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     problems = []
     try:
         app = None
@@ -132,11 +136,12 @@ def main():
         press(app, "Exit View Stats")
         press(app, "Enter the Abandon Mine")
         press(app, "Onward", wait=0.2)
-        for _ in range(40):  # a find or a monster comes within a few steps
+        for _ in range(60):  # a find, the entrance or a monster comes within a few steps
             pump(1.0)
             if any("Attack Range" in n[0] for n in notices):
                 break
-            if notices and "You Found" in notices[-1][0] and find(app, Atspi.Role.PUSH_BUTTON, "Abandon Mines"):
+            # the walk stopped (a find by the way, the mine's entrance): on, and into the mine
+            if find(app, Atspi.Role.PUSH_BUTTON, "Abandon Mines"):
                 press(app, "Abandon Mines", wait=0.2)
         meeting = [n for n in notices if "Attack Range" in n[0]]
         if not meeting:
