@@ -17,7 +17,7 @@ import tempfile
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
-from duskplay import Failure, Game, actions, descendants, name, role, showing, wait_for  # noqa: E402
+from duskplay import Failure, Game, descendants, name, role, showing, wait_for  # noqa: E402
 from atspi_tour import JOURNEY, TOWNSFOLK, Tour  # noqa: E402
 
 END_STATE = ["screens", "get pname pclass plvl pexp pgold php pmaxhp predpot pmeleename special1 tier intown"]

@@ -8,7 +8,6 @@ speech-dispatcher writing every utterance into --spoken). Writes what Orca said 
 --transcript, and fails (status 1) when the fight's messages or the story text were never spoken.
 """
 import argparse
-import os
 import re
 import subprocess
 import sys
