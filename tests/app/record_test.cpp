@@ -239,7 +239,7 @@ Death dying = Death::Abort;
 
 // A store through a null pointer, as a real fault is: past the undefined-behaviour checks, which
 // would otherwise stop the program before the fault that the crash handlers are for.
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void faultOnPurpose(volatile int* nowhere) { *nowhere = 1; }
+__attribute__((noinline, no_sanitize("undefined"))) void faultOnPurpose(volatile int* nowhere) { *nowhere = 1; }
 
 class DyingPlayer final : public Dialogs {
 public:
@@ -314,10 +314,12 @@ private:
 TEST(Record, AProgramThatDiesInsideAnActionLeavesThatActionInTheRecording)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-#if defined(__SANITIZE_ADDRESS__)
-    const bool sanitized = true;
+#if defined(__SANITIZE_ADDRESS__) // GCC's name; Clang's is its address_sanitizer feature
+    constexpr bool sanitized = true;
+#elif defined(__has_feature)
+    constexpr bool sanitized = __has_feature(address_sanitizer);
 #else
-    const bool sanitized = false;
+    constexpr bool sanitized = false;
 #endif
     struct Case {
         Death death;
@@ -325,7 +327,7 @@ TEST(Record, AProgramThatDiesInsideAnActionLeavesThatActionInTheRecording)
         const char* said;
         bool fifo;
     };
-    const std::function<bool(int)> faulted = [sanitized](int status) {
+    const std::function<bool(int)> faulted = [](int status) {
         return sanitized ? ::testing::ExitedWithCode(1)(status) : ::testing::KilledBySignal(SIGSEGV)(status);
     };
     const std::vector<Case> cases = {

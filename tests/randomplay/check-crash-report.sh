@@ -23,11 +23,11 @@ report=("random play FAILED" "seed 77, after 3 actions" "  click cselect.Command
 status=$?
 has fault "${report[@]}" "random play FAILED: Segmentation fault"
 if [[ $sanitized == ON ]]; then
-  has fault "ERROR: AddressSanitizer: SEGV" "#[0-9]+ 0x[0-9a-f]+ in faultOnPurpose" "#[0-9]+ 0x[0-9a-f]+ in main"
+  has fault "ERROR: AddressSanitizer: SEGV" "#[0-9]+ 0x[0-9a-f]+ in (.*::)?faultOnPurpose" "#[0-9]+ 0x[0-9a-f]+ in main"
   [[ $status != 0 ]] || { echo "fault: status 0"; failures=$((failures + 1)); }
   "$program" heap >"$out" 2>&1
   has heap "${report[@]}" "random play FAILED: the sanitizer stopped the program" "ERROR: AddressSanitizer: heap-use-after-free" \
-    "#[0-9]+ 0x[0-9a-f]+ in useAfterFreeOnPurpose"
+    "#[0-9]+ 0x[0-9a-f]+ in (.*::)?useAfterFreeOnPurpose"
 else
   [[ $status == 139 ]] || { echo "fault: status $status (want 139, SIGSEGV)"; failures=$((failures + 1)); }
 fi

@@ -9,11 +9,13 @@
 namespace {
 
 // past the undefined-behaviour checks, which would stop the program before the fault itself
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void faultOnPurpose(volatile int* nowhere) { *nowhere = 1; }
+__attribute__((noinline, no_sanitize("undefined"))) void faultOnPurpose(volatile int* nowhere) { *nowhere = 1; }
 
 // the compiler sees the fault this is here to make
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 [[gnu::noinline]] int useAfterFreeOnPurpose()
 {
     auto* numbers = new int[4]{1, 2, 3, 4};

@@ -88,7 +88,9 @@ inline double peakOf(const Buf& b)
 
 // ---------------------------------------------------------------- random numbers
 
-// splitmix64: small, fast and the same everywhere.
+// splitmix64: small, fast and the same everywhere. Draw one number per statement, never two in the
+// arguments of one call or the operands of one operator: the order those are evaluated in is the
+// compiler's own (GCC and Clang differ), and the sounds must be the same bytes whoever builds them.
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}

@@ -39,8 +39,11 @@ void gulp(Buf& out, double at, double pitch, double gain, Rng& rng)
     Osc low;
     mix(out, render(0.25, [&](double t) { return strikeEnv(t, 0.004, 0.035) * low.sine(75.0); }), at + 0.012, 0.5 * gain);
     const int bubbles = 1 + rng.below(3);
-    for (int k = 0; k < bubbles; ++k)
-        blob(out, at + rng.range(0.06, 0.16), rng.range(300.0, 800.0), 0.02, rng.range(0.1, 0.25) * gain);
+    for (int k = 0; k < bubbles; ++k) {
+        const double level = rng.range(0.1, 0.25);
+        const double hz = rng.range(300.0, 800.0);
+        blob(out, at + rng.range(0.06, 0.16), hz, 0.02, level * gain);
+    }
 }
 
 // A coin's ring: a thin metal disc, bright and slightly out of tune with itself.
@@ -111,8 +114,11 @@ Buf greenpotion()
     Buf out = silence(len);
     gulp(out, 0.03, 150.0, 1.0, rng);
     gulp(out, 0.55, 140.0, 1.0, rng);
-    for (double t = 0.1; t < 1.0; t += rng.wait(18.0))
-        blob(out, t, rng.range(160.0, 420.0), rng.range(0.02, 0.05), rng.range(0.1, 0.3));
+    for (double t = 0.1; t < 1.0; t += rng.wait(18.0)) {
+        const double level = rng.range(0.1, 0.3);
+        const double tau = rng.range(0.02, 0.05);
+        blob(out, t, rng.range(160.0, 420.0), tau, level);
+    }
     Wander gurgle(rng, 14.0);
     Buf throatNoise = lowpass(whiteNoise(len, rng), 500.0);
     shape(throatNoise, [&](double t) { return swell(t, 0.05, 1.1, 0.4) * std::max(0.0, gurgle(t)); });

@@ -24,8 +24,10 @@ Buf spell1()
     shape(rush, env);
     mix(out, rush, 0.0, 0.5);
     // Crackles: tiny sharp pops thrown off the flame.
-    for (double t = 0.05; t < 0.8; t += rng.wait(45.0))
-        noiseBurst(out, t, 0.005, rng.range(2500.0, 6500.0), 0.8, rng.range(0.3, 0.8) * env(t), rng);
+    for (double t = 0.05; t < 0.8; t += rng.wait(45.0)) {
+        const double level = rng.range(0.3, 0.8);
+        noiseBurst(out, t, 0.005, rng.range(2500.0, 6500.0), 0.8, level * env(t), rng);
+    }
     saturate(out, 1.3);
     shape(out, [&](double t) { return fall(t, 0.82, len); });
     return out;

@@ -137,7 +137,8 @@ Buf brook(double secs, Rng& rng)
     for (double t = rng.wait(160.0); t < secs; t += rng.wait(160.0)) {
         const double hz = 450.0 * std::pow(6.0, rng.uni()); // 450 Hz to 2.7 kHz
         const double tau = 18.0 / hz + 0.004;
-        bubble(out, t, hz, tau, rng.range(0.05, 0.35) * std::pow(rng.uni(), 1.5));
+        const double level = rng.range(0.05, 0.35);
+        bubble(out, t, hz, tau, level * std::pow(rng.uni(), 1.5));
     }
     Wander surge(rng, 2.5);
     Buf wash = bandpass(whiteNoise(secs, rng), 1100.0, 0.6);
