@@ -4,7 +4,7 @@
 #   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xdotool (--no-install-recommends)
 set -euo pipefail
 packages=(
-  cmake g++ ninja-build pkg-config            # build (g++ for the gcc preset; the C++ runtime)
+  cmake g++ ninja-build pkg-config            # build (GCC makes the default build, the one packed)
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev # windows, dialogs, pictures (uic, moc, rcc)
   libsdl2-mixer-dev timgm6mb-soundfont        # sound effects, and MIDI music through FluidSynth
   libfluidsynth-dev                           # the one synthesiser the music plays through
@@ -13,7 +13,7 @@ packages=(
   libgtest-dev                                # tests
   xvfb x11-utils xdotool                      # real windows on a virtual display (Xvfb, xwininfo), keys
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0 # the window played by a screen reader's means: the accessibility bus
-  clang lld libclang-rt-14-dev                # the compiler and linker of the presets; the sanitizers' and libFuzzer's runtimes
+  clang lld libclang-rt-14-dev                # the sanitizer build (Clang), the linker of both, libFuzzer
   dpkg-dev file gzip                          # the Debian package: dpkg-shlibdeps, dpkg-buildflags
   lintian desktop-file-utils appstream man-db # and its checks
 )
