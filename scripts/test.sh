@@ -19,16 +19,26 @@ step "install" bash scripts/install-deps.sh
 # Built from nothing, the GCC build compiles its files in batches (CMake's unity build): far fewer
 # passes over the Qt headers. Clang gains nothing by it, and the presets alone compile file by file,
 # for quick rebuilds.
-for preset in default asan; do
-  unity=()
-  [[ $preset == default ]] && unity=(-DCMAKE_UNITY_BUILD=ON)
-  step "$preset: configure" cmake --preset "$preset" "${unity[@]}"
-  step "$preset: build" cmake --build --preset "$preset"
-  step "$preset: tests" ctest --preset "$preset"
-  if [[ $preset == default ]]; then
-    step "default: package" bash tests/check-package.sh
-  fi
-done
+step "default: configure" cmake --preset default -DCMAKE_UNITY_BUILD=ON
+step "default: build" cmake --build --preset default
+step "default: tests" ctest --preset default
+# The package check mostly waits (the unpacked game playing its sound, lintian on one core), so it
+# runs beside the sanitizer build, which has build-asan/ to itself; what it prints is shown when it
+# has ended.
+package_log=$(mktemp)
+package_start=$SECONDS
+bash tests/check-package.sh >"$package_log" 2>&1 &
+package=$!
+trap 'kill "$package" 2>/dev/null || true; rm -f "$package_log"' EXIT
+step "asan: configure" cmake --preset asan
+step "asan: build" cmake --build --preset asan
+package_status=0
+wait "$package" || package_status=$?
+echo "== default: package (beside the asan build)"
+cat "$package_log"
+((package_status == 0)) || { echo "the package check failed"; exit "$package_status"; }
+steps+=("$(printf '%-24s %5d s' "default: package" $((SECONDS - package_start))) (beside the asan build)")
+step "asan: tests" ctest --preset asan
 echo "== time of each step"
 printf '%s\n' "${steps[@]}"
 printf '%-24s %5d s\n' "all" "$SECONDS"

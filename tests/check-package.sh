@@ -135,18 +135,28 @@ done
 # Played for real (the start screen plays a flute as it opens), with SDL writing what would go to
 # the speakers into a file: the sound must be found in the unpacked share/games/duskwander. The
 # same program with that folder moved away must miss it beside itself, so the first run proves the
-# lookup.
+# lookup. Each play lasts until it has shown what it must (at most 20 seconds, for a busy machine).
 loudest() { od -An -v -td2 -w2 "$1" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'; }
-play_briefly() { # CAPTURE: 4 seconds of play, what SDL wrote into CAPTURE, standard error into CAPTURE.err
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$1 timeout 4 "$game" 2>"$1.err" || true
+loud() { test "$(loudest "$1")" -gt 1000; }
+said_missing() { grep -q "cannot play" "$1.err"; }
+play_until() { # CAPTURE DONE: plays until DONE CAPTURE holds; what SDL wrote is in CAPTURE, standard error in CAPTURE.err
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$1 "$game" 2>"$1.err" &
+  local pid=$! tries
   touch "$1"
+  for ((tries = 0; tries < 80; tries++)); do
+    "$2" "$1" && break
+    sleep 0.25
+  done
+  sleep 0.5 # what comes with it
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" || true
 }
-play_briefly "$work/heard.raw"
+play_until "$work/heard.raw" loud
 echo "loudest sample $(loudest "$work/heard.raw"); standard error: $(cat "$work/heard.raw.err")"
-check "the unpacked game plays its sound" test "$(loudest "$work/heard.raw")" -gt 1000
+check "the unpacked game plays its sound" loud "$work/heard.raw"
 check "the unpacked game misses nothing" test -z "$(grep -E 'cannot play|missing' "$work/heard.raw.err")"
 mv "$data" "$work/moved"
-play_briefly "$work/missed.raw"
+play_until "$work/missed.raw" said_missing
 mv "$work/moved" "$data"
 echo "with its data moved away: loudest sample $(loudest "$work/missed.raw"); standard error: $(cat "$work/missed.raw.err")"
 check "without its data the game is silent" test "$(loudest "$work/missed.raw")" = 0

@@ -75,6 +75,8 @@ dusk-liveplay)
   refused "--seconds takes a number from 0 to 1e+06, not 'inf'" -- --seconds inf
   refused "--speed takes a number from 0.1 to 1000, not '0'" -- --speed 0
   refused "--speed takes a number from 0.1 to 1000, not 'fast'" -- --speed fast
+  refused "--players takes a whole number from 1 to 64, not '0'" -- --players 0
+  refused "--players takes a whole number from 1 to 64, not 'four'" -- --players four
   refused "Unknown option 'no-such-option'." -- --no-such-option
   refused "unexpected argument 'now'" -- now
   ;;

@@ -5,10 +5,13 @@
 // timer runs by the clock, faster than in a game, so ticks, clicks and dialogs interleave as they
 // do for a player.
 //
-//   dusk-liveplay [--seed N] [--seconds S | --actions N] [--speed F] [--require-variety] [--quiet]
+//   dusk-liveplay [--seed N] [--seconds S | --actions N] [--speed F] [--players N] [--require-variety] [--quiet]
 //
 // --require-variety fails a run that never met a dialog, a tick of the travel timer or the road:
 // a player that saw nothing proves nothing.
+// --players N plays N games side by side, each in a process of its own with the next seed and its
+// share of the actions. A player mostly waits, as a person does, so four take little longer than
+// one; what they met is counted together for --require-variety.
 // It fails on a crash or a sanitizer's report, a tick of the game behind an open dialog, a screen
 // closed under its dialog, a dialog left open (not gone within ten seconds of being answered, or
 // still open at the end), and a hang (the event loop silent for a minute). Timing decides the
@@ -39,11 +42,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <random>
 #include <unistd.h>
 
@@ -479,6 +484,103 @@ private:
     long long games_ = 0, answered_ = 0, ticks_ = 0;
 };
 
+// What a play met, as its last lines say: "N actions in G games, D dialogs answered, T ticks of the
+// travel timer, ..." and "screens reached: A B C".
+struct Met {
+    long long actions = 0, games = 0, answered = 0, ticks = 0;
+    QStringList reached;
+
+    void print(double took, bool quiet) const
+    {
+        std::printf("%lld actions in %lld games, %lld dialogs answered, %lld ticks of the travel timer, %.1f s: %.0f actions per second\n",
+                    actions, games, answered, ticks, took, actions / took);
+        if (!quiet) std::printf("screens reached: %s\n", qPrintable(reached.join(QLatin1Char(' '))));
+    }
+    // read back from what a player printed; false when its last lines are not there
+    bool read(const QString& out)
+    {
+        static const QRegularExpression counts(QStringLiteral(
+            R"(^(\d+) actions in (\d+) games, (\d+) dialogs answered, (\d+) ticks of the travel timer,)"),
+            QRegularExpression::MultilineOption);
+        static const QRegularExpression screens(QStringLiteral("^screens reached: (.*)$"), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch c = counts.match(out), s = screens.match(out);
+        if (!c.hasMatch() || !s.hasMatch()) return false;
+        actions += c.captured(1).toLongLong();
+        games += c.captured(2).toLongLong();
+        answered += c.captured(3).toLongLong();
+        ticks += c.captured(4).toLongLong();
+        for (const QString& screen : s.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!reached.contains(screen)) reached.append(screen);
+        reached.sort();
+        return true;
+    }
+    // a dialog answered, a tick of the travel timer and the road
+    bool enough() const { return answered > 0 && ticks > 0 && reached.contains(forms::Encounter.toString()); }
+};
+
+int tooLittle()
+{
+    std::printf("the player met too little: no dialog, no tick or never on the road\n");
+    return 1;
+}
+
+// The players side by side: this program again, once a seed. What each prints is kept as it comes
+// (so that none waits on a full pipe) and printed whole, in the order of the seeds, when all have
+// ended.
+int playSideBySide(int& argc, char** argv, int players, unsigned long long seed, long long actions, double seconds,
+                   double speed, bool quiet, bool requireVariety)
+{
+    QCoreApplication app(argc, argv);
+    const long long share = actions > 0 ? (actions + players - 1) / players : 0;
+    std::printf("live random play: %d players side by side, seeds %llu to %llu, %s each\n", players, seed, seed + players - 1,
+                qPrintable(share > 0 ? QStringLiteral("%1 actions").arg(share) : QStringLiteral("%1 s").arg(seconds)));
+    std::fflush(stdout);
+    QElapsedTimer clock;
+    clock.start();
+    struct Player {
+        QProcess process;
+        QByteArray out;
+    };
+    std::vector<std::unique_ptr<Player>> all;
+    int left = players;
+    for (int k = 0; k < players; ++k) {
+        QStringList args{QStringLiteral("--seed"), QString::number(seed + k), QStringLiteral("--speed"), QString::number(speed)};
+        if (share > 0) args << QStringLiteral("--actions") << QString::number(share);
+        else args << QStringLiteral("--seconds") << QString::number(seconds);
+        Player& p = *all.emplace_back(std::make_unique<Player>());
+        p.process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&p.process, &QProcess::readyRead, [&p] { p.out += p.process.readAll(); });
+        QObject::connect(&p.process, &QProcess::finished, [&p, &left] {
+            p.out += p.process.readAll();
+            if (--left == 0) QCoreApplication::quit();
+        });
+        QObject::connect(&p.process, &QProcess::errorOccurred, [&left](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart && --left == 0) QCoreApplication::quit();
+        });
+        p.process.start(QCoreApplication::applicationFilePath(), args);
+    }
+    if (left > 0) app.exec();
+    Met met;
+    int status = 0;
+    for (int k = 0; k < players; ++k) {
+        const QProcess& p = all[k]->process;
+        const QString out = QString::fromLocal8Bit(all[k]->out);
+        std::printf("-- the player with seed %llu:\n%s", seed + k, qPrintable(out));
+        const bool ended = p.error() != QProcess::FailedToStart && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!ended || !met.read(out)) {
+            std::printf("-- the player with seed %llu failed (%s)\n", seed + k,
+                        qPrintable(p.error() == QProcess::FailedToStart ? p.errorString()
+                                   : p.exitStatus() == QProcess::CrashExit ? QStringLiteral("it crashed")
+                                                                            : QStringLiteral("status %1").arg(p.exitCode())));
+            status = 1;
+        }
+    }
+    std::printf("-- together: ");
+    met.print(clock.nsecsElapsed() / 1e9, quiet);
+    if (status == 0 && requireVariety && !met.enough()) return tooLittle();
+    return status;
+}
+
 } // namespace
 } // namespace dusk
 
@@ -491,6 +593,7 @@ int main(int argc, char** argv)
         {QStringLiteral("actions"), QStringLiteral("stop after this many actions (default 5000 when no --seconds)"), QStringLiteral("N")},
         {QStringLiteral("seconds"), QStringLiteral("stop after this many seconds"), QStringLiteral("S")},
         {QStringLiteral("speed"), QStringLiteral("the travel timer this many times as fast as in a game (default 10)"), QStringLiteral("F")},
+        {QStringLiteral("players"), QStringLiteral("this many players side by side, each with the next seed and its share of the actions (default 1)"), QStringLiteral("N")},
         {QStringLiteral("require-variety"), QStringLiteral("fail a run that never met a dialog, a tick or the road")},
         {QStringLiteral("quiet"), QStringLiteral("no report of progress")},
     });
@@ -500,7 +603,9 @@ int main(int argc, char** argv)
     const double seconds = line.number(QStringLiteral("seconds"), 0, 1e6, 0);
     const double speed = line.number(QStringLiteral("speed"), 0.1, 1000, 10);
     const bool quietRun = line.isSet(QStringLiteral("quiet")), requireVariety = line.isSet(QStringLiteral("require-variety"));
+    const int players = static_cast<int>(line.wholeNumber(QStringLiteral("players"), 1, 64, 1));
     if (actions <= 0 && seconds <= 0) actions = 5000;
+    if (players > 1) return playSideBySide(argc, argv, players, seed, actions, seconds, speed, quietRun, requireVariety);
     randomplay::Run& run = randomplay::run();
     run.program = "dusk-liveplay";
     run.seed = seed;
@@ -519,26 +624,16 @@ int main(int argc, char** argv)
     }
     QElapsedTimer clock;
     clock.start();
-    long long games = 0, answered = 0, ticks = 0;
-    QStringList reached;
+    Met met;
     {
         LivePlayer player(seed, folder.path(), speed, actions, seconds);
         QTimer::singleShot(0, &player, [&player] { player.start(); });
         alarm(60);
         app.exec();
         alarm(0);
-        games = player.games();
-        answered = player.dialogsAnswered();
-        ticks = player.ticks();
-        reached = player.reached();
+        met = Met{run.done, player.games(), player.dialogsAnswered(), player.ticks(), player.reached()};
     }
-    const double took = clock.nsecsElapsed() / 1e9;
-    std::printf("%lld actions in %lld games, %lld dialogs answered, %lld ticks of the travel timer, %.1f s: %.0f actions per second\n",
-                run.done, games, answered, ticks, took, run.done / took);
-    if (!quietRun) std::printf("screens reached: %s\n", qPrintable(reached.join(QLatin1Char(' '))));
-    if (requireVariety && (answered == 0 || ticks == 0 || !reached.contains(forms::Encounter.toString()))) {
-        std::printf("the player met too little: no dialog, no tick or never on the road\n");
-        return 1;
-    }
+    met.print(clock.nsecsElapsed() / 1e9, quietRun);
+    if (requireVariety && !met.enough()) return tooLittle();
     return 0;
 }
