@@ -26,10 +26,16 @@ step "default: tests" ctest --preset default
 # runs beside the sanitizer build, which has build-asan/ to itself; what it prints is shown when it
 # has ended.
 package_log=$(mktemp)
-package_start=$SECONDS
-bash tests/check-package.sh >"$package_log" 2>&1 &
+package_took=$(mktemp)
+(
+  start=$SECONDS
+  status=0
+  bash tests/check-package.sh || status=$?
+  echo $((SECONDS - start)) >"$package_took"
+  exit $status
+) >"$package_log" 2>&1 &
 package=$!
-trap 'kill "$package" 2>/dev/null || true; rm -f "$package_log"' EXIT
+trap 'kill "$package" 2>/dev/null || true; rm -f "$package_log" "$package_took"' EXIT
 step "asan: configure" cmake --preset asan
 step "asan: build" cmake --build --preset asan
 package_status=0
@@ -37,7 +43,7 @@ wait "$package" || package_status=$?
 echo "== default: package (beside the asan build)"
 cat "$package_log"
 ((package_status == 0)) || { echo "the package check failed"; exit "$package_status"; }
-steps+=("$(printf '%-24s %5d s' "default: package" $((SECONDS - package_start))) (beside the asan build)")
+steps+=("$(printf '%-24s %5d s' "default: package" "$(cat "$package_took")") (beside the asan build)")
 step "asan: tests" ctest --preset asan
 echo "== time of each step"
 printf '%s\n' "${steps[@]}"

@@ -76,10 +76,10 @@ def application(pid):
     return None
 
 
-def press(app, name, wait=1.0, heard=False):
-    """Presses the button and returns the notices shown meanwhile. heard: the press says something,
-    and on a busy machine it may take longer than wait: up to 15 s for the first notice, then wait
-    for any that come with it."""
+def press(app, name, wait=0.5, heard=False):
+    """Presses the button and returns the notices shown meanwhile (those that come within wait
+    seconds). heard: the press says something, and on a busy machine it may take longer than wait:
+    up to 15 s for the first notice, then wait for any that come with it."""
     for _ in range(50):
         button = find(app, Atspi.Role.PUSH_BUTTON, name)
         if button and button.get_state_set().contains(Atspi.StateType.ENABLED):
@@ -136,8 +136,8 @@ def main():
         press(app, "Exit View Stats")
         press(app, "Enter the Abandon Mine")
         press(app, "Onward", wait=0.2)
-        for _ in range(60):  # a find, the entrance or a monster comes within a few steps
-            pump(1.0)
+        for _ in range(240):  # a find, the entrance or a monster comes within a few steps
+            pump(0.25)
             if any("Attack Range" in n[0] for n in notices):
                 break
             # the walk stopped (a find by the way, the mine's entrance): on, and into the mine
