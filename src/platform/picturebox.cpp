@@ -68,6 +68,7 @@ void PictureBox::setBorder(bool on)
 namespace {
 
 bool drawingAhead = true;
+int drawnAhead = 0; // pictures drawn ahead so far, by every box
 
 // A number for each picture (each renderer) for as long as it lives: a renderer made later at the
 // same address gets a new one, so a kept drawing is never taken for another picture's.
@@ -94,6 +95,16 @@ void drawPicture(QSvgRenderer& picture, QPaintDevice& device, const QSize& box)
 } // namespace
 
 void PictureBox::setDrawingAhead(bool on) { drawingAhead = on; }
+int PictureBox::drawingsAhead() { return drawnAhead; }
+
+QString PictureBox::drawingKey(const QSize& pixels, qreal ratio)
+{
+    return QStringLiteral("dusk-picture %1 %2x%3 %4")
+        .arg(source_.isEmpty() ? QString::number(pictureNumber(*picture_)) : source_)
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(ratio);
+}
 
 void PictureBox::drawAhead(const QString& source)
 {
@@ -101,6 +112,10 @@ void PictureBox::drawAhead(const QString& source)
     if (!drawingAhead || isHidden() || window()->isVisible() || contentsRect().isEmpty()) return;
     const QSize box = contentsRect().size();
     const qreal ratio = devicePixelRatioF();
+    // a drawing kept from lately (the screen opened again) serves at the first paint as it is
+    QPixmap kept;
+    if (QPixmapCache::find(drawingKey((QSizeF(box) * ratio).toSize(), ratio), &kept)) return;
+    ++drawnAhead;
     auto promise = std::make_shared<std::promise<QImage>>();
     ahead_ = promise->get_future().share();
     // the worker has its own renderer: an SVG renderer belongs to one thread
@@ -123,11 +138,7 @@ const QPixmap& PictureBox::drawing()
     // the same picture at the same size, drawn lately for this or another box (the class portraits
     // as the player goes through the classes, an icon on two screens); a picture is known by its
     // file, so that the names stay as few as the pictures however often they are read again
-    const QString key = QStringLiteral("dusk-picture %1 %2x%3 %4")
-                            .arg(source_.isEmpty() ? QString::number(pictureNumber(*picture_)) : source_)
-                            .arg(pixels.width())
-                            .arg(pixels.height())
-                            .arg(ratio);
+    const QString key = drawingKey(pixels, ratio);
     if (QPixmapCache::find(key, &drawing_)) return drawing_;
     // a drawing made ahead serves when it was made at the size and ratio the box has now
     QImage ahead = ahead_.valid() ? std::exchange(ahead_, {}).get() : QImage();

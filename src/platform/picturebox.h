@@ -63,6 +63,8 @@ public:
     // A program that shows nothing to a player (the script mode, the balance tool) turns it off: a
     // picture is then only drawn when something paints it.
     static void setDrawingAhead(bool on);
+    // How many pictures have been drawn ahead so far, by every box.
+    static int drawingsAhead();
 
 signals:
     // A click is about to run its handler (the session recorder notes it first).
@@ -82,6 +84,8 @@ private:
     // Starts drawing source on a worker thread at the box's present size, when the box is to be
     // seen once its window, still being built, is shown.
     void drawAhead(const QString& source);
+    // the name of a drawing of this box's picture in the pixmap cache
+    QString drawingKey(const QSize& pixels, qreal ratio);
 
     QString name_;
     QString description_;

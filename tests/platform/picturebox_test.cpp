@@ -167,6 +167,34 @@ TEST(PictureBox, APictureDrawnAheadLooksTheSame)
     }
 }
 
+TEST(PictureBox, AScreenOpenedAgainIsNotDrawnAheadAgain)
+{
+    // the drawing kept from the screen's last showing serves its next: nothing is drawn anew
+    QPixmapCache::clear();
+    PictureCatalogue catalogue;
+    const QString title = *PictureCatalogue::any("title");
+    const int before = PictureBox::drawingsAhead();
+    QImage first;
+    for (int opened = 0; opened < 3; ++opened) {
+        QWidget screen;
+        auto* box = new PictureBox(&screen);
+        box->resize(445, 253);
+        box->setPicture("title", catalogue.renderer(title), title);
+        const QImage shown = box->grab().toImage();
+        if (opened == 0) first = shown;
+        EXPECT_EQ(shown, first) << "opened " << opened;
+    }
+    EXPECT_EQ(PictureBox::drawingsAhead() - before, 1);
+    // at another size it is drawn ahead again
+    QWidget screen;
+    auto* box = new PictureBox(&screen);
+    box->resize(200, 120);
+    box->setPicture("title", catalogue.renderer(title), title);
+    const QImage shown = box->grab().toImage();
+    EXPECT_EQ(PictureBox::drawingsAhead() - before, 2);
+    EXPECT_EQ(shown, drawnHere(catalogue.renderer(title), {200, 120}, false));
+}
+
 TEST(PictureBox, ANewRendererIsNeverTakenForAnOldOne)
 {
     // a picture read again (its renderer gone, a new one perhaps at the same address) is drawn anew
