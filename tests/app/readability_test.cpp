@@ -312,19 +312,25 @@ Measure measure(QWidget* screen, QLabel* label, const QColor& colour, const QReg
             cover[size_t(y) * w + x] =
                 std::clamp((qRed(a[x]) - qRed(b[x]) + qGreen(a[x]) - qGreen(b[x]) + qBlue(a[x]) - qBlue(b[x])) / 765.0, 0.0, 1.0);
     }
-    const auto body = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && cover[size_t(y) * w + x] >= 0.5; };
+    // the letters' bodies, and the pixels within kMargin of one, marked from the letters outwards
+    // (the letters are few among the pixels)
+    std::vector<char> body(size_t(w) * h), near(size_t(w) * h);
+    for (size_t k = 0; k < body.size(); ++k) body[k] = cover[k] >= 0.5;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!body[size_t(y) * w + x]) continue;
+            for (int dy = std::max(-kMargin, -y); dy <= kMargin && y + dy < h; ++dy)
+                for (int dx = std::max(-kMargin, -x); dx <= kMargin && x + dx < w; ++dx)
+                    if (dx * dx + dy * dy <= kMargin * kMargin) near[size_t(y + dy) * w + x + dx] = 1;
+        }
     const double text = luminance(colour);
     std::vector<double> ratios;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if (body(x, y) || covered.contains(area.topLeft() + QPoint(x, y))) continue;
-            bool near = false;
-            for (int dy = -kMargin; dy <= kMargin && !near; ++dy)
-                for (int dx = -kMargin; dx <= kMargin && !near; ++dx)
-                    near = dx * dx + dy * dy <= kMargin * kMargin && body(x + dx, y + dy);
-            if (!near) continue;
+            const size_t at = size_t(y) * w + x;
+            if (!near[at] || body[at] || covered.contains(area.topLeft() + QPoint(x, y))) continue;
             // what lies under the letter's fringe here: the black drawing is that, darkened by the cover
-            const double c = cover[size_t(y) * w + x];
+            const double c = cover[at];
             const QRgb k = black.pixel(x, y);
             ratios.push_back(ratio(text, luminance(qRed(k) / (1 - c), qGreen(k) / (1 - c), qBlue(k) / (1 - c))));
         }
