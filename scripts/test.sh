@@ -18,8 +18,10 @@ step() {
 step "install" bash scripts/install-deps.sh
 # Built from nothing, the GCC build compiles its files in batches (CMake's unity build): far fewer
 # passes over the Qt headers. Clang gains nothing by it, and the presets alone compile file by file,
-# for quick rebuilds.
-step "default: configure" cmake --preset default -DCMAKE_UNITY_BUILD=ON
+# for quick rebuilds. It is the build that is packed, and the package strips the debug information:
+# here it has line tables only (-g1, so a stack still names file and line), which takes a fifth less
+# time; the preset alone keeps full debug information for a developer's debugger.
+step "default: configure" cmake --preset default -DCMAKE_UNITY_BUILD=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 step "default: build" cmake --build --preset default
 step "default: tests" ctest --preset default
 # The package check mostly waits (the unpacked game playing its sound, lintian on one core), so it
