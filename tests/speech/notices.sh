@@ -6,18 +6,17 @@ set -euo pipefail
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-display=
-for n in $(seq 121 180); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb takes the first free display and writes its number once it is ready
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 3>"$work/display" &
 xvfb=$!
 finish() {
   for pid in $(pgrep -f -- "$work/" || true) $xvfb; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap finish EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; sleep 0.1; done
+display=:$(head -n 1 "$work/display")
+[[ $display =~ ^:[0-9]+$ ]] || { echo "notices: Xvfb did not start"; exit 1; }
 mkdir -m 700 "$work/run"
 env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/run" DISPLAY="$display" LANG=C.UTF-8 \
   dbus-run-session -- bash -c '
