@@ -97,7 +97,7 @@ void drawPicture(QSvgRenderer& picture, QPaintDevice& device, const QSize& box)
 void PictureBox::setDrawingAhead(bool on) { drawingAhead = on; }
 int PictureBox::drawingsAhead() { return drawnAhead; }
 
-QString PictureBox::drawingKey(const QSize& pixels, qreal ratio)
+QString PictureBox::drawingKey(const QSize& pixels, qreal ratio) const
 {
     return QStringLiteral("dusk-picture %1 %2x%3 %4")
         .arg(source_.isEmpty() ? QString::number(pictureNumber(*picture_)) : source_)

@@ -85,7 +85,7 @@ private:
     // seen once its window, still being built, is shown.
     void drawAhead(const QString& source);
     // the name of a drawing of this box's picture in the pixmap cache
-    QString drawingKey(const QSize& pixels, qreal ratio);
+    QString drawingKey(const QSize& pixels, qreal ratio) const;
 
     QString name_;
     QString description_;

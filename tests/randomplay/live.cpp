@@ -48,8 +48,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
-#include <vector>
 #include <random>
+#include <vector>
 #include <unistd.h>
 
 namespace dusk {
