@@ -77,6 +77,21 @@ void Screen::prepareControls()
 // control that takes the focus for a focus that lands where nothing shows.
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+        // A dialog's window goes as it is answered, a moment before the game has the answer: a
+        // click or key that comes in that moment (a quick player's next one) does nothing, as it
+        // does while the dialog shows, so no handler starts under the one that waits for the answer.
+        if (screens_.dialogOpen()) return true;
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::Show) {
         if (auto* label = qobject_cast<QLabel*>(watched); label && !label->property(kWrapDecided).toBool()) {
             // labels wrap their words within their box, but a label one line high keeps its line

@@ -160,6 +160,33 @@ TEST_F(RealLoop, AScreenClosedUnderItsBoxGoesOnlyOnceTheBoxIsAnswered)
     EXPECT_TRUE(road.isNull()) << "unloaded once the box was answered";
 }
 
+// A box's window goes as it is answered, a moment before the game has the answer. A click that
+// comes in that moment (here in the same turn of the event loop, as a quick player's next click can)
+// does nothing: Exit Game is not pressed again under the box that waits for its answer.
+TEST_F(RealLoop, AClickRightAfterABoxIsAnsweredDoesNothing)
+{
+    walkOutOfSafeHaven();
+    QStringList underDialog;
+    QObject::connect(&game.screens, &ScreenRegistry::closedUnderDialog, [&](const QString& form) { underDialog << form; });
+    QTimer::singleShot(100, qApp, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no message box is open";
+        box->button(QMessageBox::No)->click();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "the box has gone";
+        click(forms::Encounter, "quit");
+    });
+    QTimer second; // answers a second box, had the click opened one
+    second.setSingleShot(true);
+    QObject::connect(&second, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::No)->click();
+    });
+    second.start(600);
+    click(forms::Encounter, "quit");
+    EXPECT_EQ(dialogs.boxes, 1) << "the click after the answer opened another box";
+    EXPECT_TRUE(underDialog.isEmpty());
+    EXPECT_TRUE(game.screens.isOpen(forms::Encounter));
+}
+
 // Qt's dialogs on their own: a parent that goes while its dialog runs takes the dialog with it,
 // and the answer is a cancel.
 TEST(QtDialogsAlone, AParentGoingWhileItsDialogRunsCancelsIt)
