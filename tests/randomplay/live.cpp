@@ -156,6 +156,9 @@ private:
 
     // The dialog of the game open now, if any: Qt's own, not one of the game's screens.
     static QDialog* openDialog() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
+    // Whether a dialog waits: one on show, or one answered whose answer the game has not yet taken
+    // (its window gone, the game's call not yet returned).
+    bool dialogWaits() const { return dialogs_.open() > 0 || openDialog(); }
 
     void newGame()
     {
@@ -190,7 +193,7 @@ private:
                     connect(t, &QObject::destroyed, this, [this, t] { watchedTimers_.remove(t); });
                     connect(t, &GameTimer::ticking, this, [this] {
                         ++ticks_;
-                        if (dialogs_.open() > 0 || openDialog())
+                        if (dialogWaits())
                             fail(QStringLiteral("the travel timer ticked behind an open dialog"));
                         for (Screen* s : game_->screens.openScreens())
                             if (game_->screens.isModal(s))
@@ -216,7 +219,7 @@ private:
             return;
         }
         hands_.start(pick(40));
-        if (dialogs_.open() > 0 || openDialog()) {
+        if (dialogWaits()) {
             // a dialog waits: a click on a screen behind it must do nothing at all
             if (chance(10)) clickBehindDialog();
             return;
@@ -450,9 +453,10 @@ private:
     {
         hands_.stop();
         // a dialog still open at the end is answered first, within thirty seconds of the end, however
-        // the end was set (by actions or by the clock): the game must then end cleanly
+        // the end was set (by actions or by the clock), and the game takes its answer: the game must
+        // then end cleanly
         if (!sinceTheEnd_.isValid()) sinceTheEnd_.start();
-        if (openDialog()) {
+        if (dialogWaits()) {
             if (sinceTheEnd_.elapsed() > 30000) fail(QStringLiteral("a dialog is still open when the play ends"));
             hands_.start(50);
             return;
