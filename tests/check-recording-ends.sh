@@ -7,6 +7,7 @@
 set -uo pipefail
 set -m # a game started in the background keeps INT, as one started from a terminal does
 game=$(realpath "$1")
+source "$(dirname "$0")/common/signals.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -17,20 +18,6 @@ fail() {
 }
 header="# a session of Duskwander, recorded; duskwander --script plays it again"
 
-# until PID takes SIGNAL (its handler is in place) or 60 s have passed
-takes() {
-  local pid=$1 bit=$(($(kill -l "$2") - 1))
-  for _ in $(seq 600); do
-    local caught
-    caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null) || return 1
-    (((0x$caught >> bit) & 1)) && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-ignores() { (((0x$(awk '/^SigIgn:/ {print $2}' "/proc/$1/status") >> ($(kill -l "$2") - 1)) & 1)); }
-
 # what the game said on standard error besides Qt's offscreen and runtime-folder notes
 said() { grep -v -e '^QStandardPaths: ' -e '^This plugin does not support' "$1"; }
 
@@ -38,7 +25,7 @@ for signal in TERM INT HUP; do
   rm -f r.script
   "$game" --record r.script 2>err &
   pid=$!
-  takes $pid "$signal" || fail "$signal: the game did not take the signal"
+  takes $pid "$signal" "$game" || fail "$signal: the game did not take the signal"
   ignores $pid PIPE || fail "$signal: the game does not ignore SIGPIPE"
   kill -"$signal" $pid
   wait $pid
@@ -53,7 +40,7 @@ done
 # a full disk: said once, with the reason, and the game plays on until it is closed
 "$game" --record /dev/full 2>err &
 pid=$!
-takes $pid TERM || fail "/dev/full: the game did not take TERM"
+takes $pid TERM "$game" || fail "/dev/full: the game did not take TERM"
 sleep 2
 kill -0 $pid 2>/dev/null || fail "/dev/full: the game ended"
 kill -TERM $pid
@@ -75,7 +62,7 @@ status=$?
 mkfifo read.fifo
 "$game" --record read.fifo 2>err &
 pid=$!
-takes $pid TERM || fail "FIFO read late: the game did not take TERM"
+takes $pid TERM "$game" || fail "FIFO read late: the game did not take TERM"
 sleep 1
 cat read.fifo >got &
 reader=$!

@@ -4,6 +4,7 @@
 #   check-recording-xdrop.sh GAME
 set -uo pipefail
 game=$(realpath "$1")
+source "$(dirname "$0")/common/signals.sh"
 work=$(mktemp -d)
 cd "$work"
 xvfb=
@@ -19,11 +20,7 @@ for _ in $(seq 100); do [[ -s display ]] && break; sleep 0.1; done
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 DISPLAY=:$(cat display) QT_QPA_PLATFORM=xcb "$game" --record r.script 2>err &
 pid=$!
-for _ in $(seq 600); do
-  caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null) || break
-  (((0x$caught >> 14) & 1)) && break # TERM is taken: the game is up
-  sleep 0.1
-done
+takes $pid TERM "$game" # the game is up
 sleep 2 # its window is on show
 kill $xvfb
 for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
