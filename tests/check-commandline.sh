@@ -8,7 +8,8 @@ set -uo pipefail
 game=$(realpath "$1")
 version=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+display_pid=
+trap '[[ -n $display_pid ]] && kill "$display_pid" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 hint="Try 'duskwander --help' for more information."
@@ -83,20 +84,36 @@ done
 printf 'show cselect.version\nsnap cselect start.png\n' >start.script
 expect 0 "cselect.version caption=\"v $version\" visible=1 enabled=1" "" -- --script start.script
 
-# A replay refuses what it cannot play with status 2, the line named as the script mode names it:
-# a file it cannot read, and a line it cannot read before anything plays; a line that fails when
-# its turn comes ends it there, after what came before.
-expect 2 "" "duskwander: cannot read the recording no-such.script" -- --replay no-such.script
-expect 2 "" "duskwander: cannot read the recording $work" -- --replay "$work"
+# A script or recording that cannot be read at all is refused with status 2; a line that cannot be
+# read or fails ends it with status 1, named as in the script mode. A replay refuses a line it cannot
+# read before anything plays; a line that fails when its turn comes ends it there, after what came
+# before.
+expect 2 "" "duskwander: cannot read the recording no-such.script: No such file or directory" -- --replay no-such.script
+expect 2 "" "duskwander: cannot read the recording $work: Is a directory" -- --replay "$work"
+expect 2 "" "duskwander: cannot read the script $work: Is a directory" -- --script "$work"
 printf 'echo one\nclick cselect\n' >bad.script
-expect 2 "" "line 2: click needs FORM.CONTROL" -- --replay bad.script --speed 20
+expect 1 "" "line 2: click needs FORM.CONTROL" -- --replay bad.script --speed 20
 printf 'echo one\n# a comment\n\nfrobnicate\n' >bad.script
-expect 2 "" "line 4: unknown command frobnicate" -- --replay bad.script
+expect 1 "" "line 4: unknown command frobnicate" -- --replay bad.script
+expect 1 "one" "line 4: unknown command frobnicate" -- --script bad.script
 printf 'echo one\nshow cselect.version\nclick cselect.Create\necho two\n' >bad.script
-expect 2 "one
+expect 1 "one
 cselect.version caption=\"v $version\" visible=1 enabled=1" "line 3: cselect.Create is not enabled" -- --replay bad.script --speed 20 --mute
-# the same lines from standard input, and a good replay ends with status 0
-expect 2 "" "line 4: unknown command frobnicate" -- --replay - < <(printf 'echo one\n# a comment\n\nfrobnicate\n')
+# the same lines from standard input, a pipe, /dev/stdin and a FIFO: read whole and played, never
+# taken for an empty script
+expect 1 "" "line 4: unknown command frobnicate" -- --replay - < <(printf 'echo one\n# a comment\n\nfrobnicate\n')
+expect 1 "" "line 4: unknown command frobnicate" -- --replay <(printf 'echo one\n# a comment\n\nfrobnicate\n')
+expect 1 "one" "line 2: unknown command frobnicate" -- --script <(printf 'echo one\nfrobnicate\n')
+expect 1 "one" "line 2: unknown command frobnicate" -- --script /dev/stdin < <(printf 'echo one\nfrobnicate\n')
+expect 0 "one
+two" "" -- --script - < <(printf 'echo one\necho two\n')
+mkfifo script.fifo
+{ sleep 0.5; printf 'echo one\nfrobnicate\n'; } >script.fifo &
+expect 1 "one" "line 2: unknown command frobnicate" -- --script script.fifo
+wait
+{ sleep 0.5; printf 'echo one\n'; } >script.fifo &
+expect 0 "one" "" -- --replay script.fifo --speed 20 --mute
+wait
 printf 'echo one\nclick cselect.Quit\necho never\n' >good.script
 expect 0 "one" "" -- --replay good.script --speed=20 --mute
 
@@ -125,18 +142,20 @@ fi
 # A window always fits on the display it opens on. On a virtual display of each size, the start
 # screen opens as large as it should, its frame's room (16 x 48 pixels) and all on the display; a
 # factor lowered to fit is said on standard error; and a window that the desktop's own scaling makes
-# too large for the display opens at its top left corner.
+# too large for the display is drawn at a lower scale too, and that is said.
 # Each case: DISPLAY_SIZE WINDOW_SIZE PLACED LOWERED_TO [VAR=VALUE...] -- ARGS...
-#   PLACED: "inside" or "corner"; LOWERED_TO: the factor the note names, "-" for no note.
+#   PLACED: "inside" or "corner"; LOWERED_TO: the factor the note names, "-" for no note, and
+#   "desktop:F" where the desktop's own scaling is lowered to F.
 window_cases=(
   "1024x768 776x569 inside - -- --scale 1.5"
   "1024x768 977x716 inside 1.89 -- --scale 3"
   "1920x1080 1034x758 inside - -- --scale 2"
   "1920x1080 1406x1031 inside 2.72 -- --scale 4"
   "1920x1080 1334x978 inside 1.29 QT_SCALE_FACTOR=2 -- --scale 1.5"
-  "1024x768 1293x948 corner 1 QT_SCALE_FACTOR=2.5 -- --scale 2"
+  "1024x768 884x648 inside desktop:1.71 QT_SCALE_FACTOR=2.5 -- --scale 2"
+  "640x480 522x383 inside desktop:1.01 QT_SCALE_FACTOR=2 --"
+  "640x480 517x379 inside - --"
 )
-display_pid=
 start_display() { # SIZE: a virtual display of that size, as DISPLAY
   [[ -n $display_pid ]] && kill "$display_pid" && wait "$display_pid" 2>/dev/null
   rm -f "$work/display"
@@ -170,7 +189,18 @@ for case in "${window_cases[@]}"; do
     ok_place=$((x == 0 && y == 0))
   fi
   note=
-  [[ $lowered != - ]] && note="duskwander: at --scale ${args[-1]} the screens would not fit the display: drawn at --scale $lowered"
+  desktop=${vars[0]:-}
+  desktop=${desktop#QT_SCALE_FACTOR=}
+  case $lowered in
+  -) ;;
+  desktop:*)
+    if ((${#args[@]} > 0)); then
+      note="duskwander: at the desktop's scale $desktop (QT_SCALE_FACTOR) and --scale ${args[-1]} the screens would not fit the display: drawn at scale ${lowered#desktop:}"
+    else
+      note="duskwander: at the desktop's scale $desktop (QT_SCALE_FACTOR) the screens would not fit the display: drawn at scale ${lowered#desktop:}"
+    fi ;;
+  *) note="duskwander: at --scale ${args[-1]} the screens would not fit the display: drawn at --scale $lowered" ;;
+  esac
   if [[ ${w}x$h != "$want" || $ok_place != 1 || $(cat "$work/err") != "$note" ]]; then
     echo "${vars[*]} duskwander ${args[*]} on a $size display: the window is ${geometry:-not shown} (want $want, $placed); standard error: $(cat "$work/err") (want: ${note:-nothing})"
     failures=$((failures + 1))

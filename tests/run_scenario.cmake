@@ -1,7 +1,8 @@
 # Plays one scenario script and compares what the game printed (and saved) with what it must.
 # With REPLAY set, the script is watched in the window instead (duskwander --replay, as fast as it
-# goes), from its own working folder: the same output, a failure with status 2, and nothing saved
-# among the player's files; with REFUSED too, the replay refuses the script before it plays.
+# goes), from its own working folder: the same output, the same failure with the same status, and
+# nothing saved among the player's files; with REFUSED too, the replay refuses the script before it
+# plays.
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 file(REMOVE_RECURSE ${WORKDIR})
@@ -12,11 +13,10 @@ endif()
 if(REPLAY)
   file(COPY ${SCRIPT} DESTINATION ${WORKDIR})
   set(command ${GAME} --replay ${name}.script --speed 20 --mute)
-  set(failed 2)
 else()
   set(command ${GAME} --script ${SCRIPT})
-  set(failed 1)
 endif()
+set(failed 1)
 execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORKDIR}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 file(READ ${dir}/${name}.out want)

@@ -8,6 +8,7 @@
 #include "recorder.h"
 #include "recordingfile.h"
 #include "replay.h"
+#include "scripttext.h"
 #include "scriptrunner.h"
 #include "windowscale.h"
 #include "../platform/closesignals.h"
@@ -125,51 +126,50 @@ std::optional<int> readOptions(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
-// Opens a script for reading: a file, or standard input for "-".
-bool openScript(QFile& script, const char* path)
+// Reads a whole script, or says why it cannot on standard error.
+bool readScript(dusk::ScriptText& script, const char* path, const char* what)
 {
-    if (std::strcmp(path, "-") == 0) return script.open(stdin, QIODevice::ReadOnly);
-    script.setFileName(QString::fromLocal8Bit(path));
-    return script.open(QIODevice::ReadOnly);
+    const QString problem = script.read(QString::fromLocal8Bit(path));
+    if (problem.isEmpty()) return true;
+    std::fprintf(stderr, "duskwander: cannot read the %s %s: %s\n", what, path, qPrintable(problem));
+    return false;
 }
 
 int playScript(int argc, char** argv, const char* path)
 {
+    dusk::ScriptText script;
+    if (!readScript(script, path, "script")) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     dusk::setUpLook(app);
-    QFile script;
-    if (!openScript(script, path)) {
-        std::fprintf(stderr, "duskwander: cannot read the script %s\n", path);
-        return 2;
-    }
     QTextStream out(stdout), err(stderr);
     dusk::ScriptRunner runner(out, err, dusk::gameDataFolder(QCoreApplication::applicationDirPath()));
     return runner.run(script);
 }
 
-// A recording watched in the window. The whole file is read first: one that cannot be read, or a
-// line of it, is refused with status 2 before any window opens.
+// A recording watched in the window. The whole file is read and checked first: one that cannot be
+// read is refused with status 2, a line of it that cannot be read with status 1, before any window
+// opens. TERM, INT and HUP close the replay as its window's close button does: the replay's folder
+// goes, and main() then ends by the signal.
 int replay(int argc, char** argv, const char* path, double speed, dusk::SoundChoice hearing, double scale)
 {
-    QFile script;
     QTextStream out(stdout), err(stderr);
-    if (!openScript(script, path) || QFileInfo(script).isDir()) {
-        std::fprintf(stderr, "duskwander: cannot read the recording %s\n", path);
-        return 2;
-    }
-    const auto lines = dusk::Replay::read(script, err);
-    if (!lines) return 2;
-    // the files a recording names lie beside it (standard input: in the working folder)
-    const QString recordingFolder = std::strcmp(path, "-") == 0 ? QDir::currentPath() : QFileInfo(script).absolutePath();
-    script.close();
+    dusk::ScriptText script;
+    if (!readScript(script, path, "recording")) return 2;
+    if (!dusk::Replay::check(script, err)) return 1;
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); // the replay types into Qt's own
     const auto app = dusk::makeApplication(argc, argv, scale);
     dusk::setUpLook(*app);
     const QString folder = dusk::gameDataFolder(QCoreApplication::applicationDirPath());
     dusk::SdlSoundOutput sound(folder, QDir(folder).filePath(QStringLiteral("music")), QString::fromLatin1(kSoundFont),
                                {}, hearing);
-    dusk::Replay replay(out, err, folder, *lines, recordingFolder, speed, &sound);
+    const QString recordingFolder = script.folder();
+    dusk::Replay replay(out, err, folder, std::move(script), recordingFolder, speed, &sound);
+    if (replay.fileFolder().isEmpty()) {
+        std::fprintf(stderr, "duskwander: cannot make a folder for the replay's files\n");
+        return 2;
+    }
+    dusk::CloseSignals closing([&replay](int) { replay.close(); });
     replay.start([](int status) { QCoreApplication::exit(status); });
     return QApplication::exec();
 }
@@ -287,8 +287,8 @@ int main(int argc, char** argv)
         dusk::drawScreensLarger(options.scale);
         return playScript(qtArgc, argv, options.script);
     }
-    if (options.replay) return replay(qtArgc, argv, options.replay, options.speed.value_or(1), options.sound, options.scale);
-    const int status = play(qtArgc, argv, options.record, options.sound, options.scale);
+    const int status = options.replay ? replay(qtArgc, argv, options.replay, options.speed.value_or(1), options.sound, options.scale)
+                                      : play(qtArgc, argv, options.record, options.sound, options.scale);
     if (const int signal = dusk::CloseSignals::received()) dusk::endBySignal(signal);
     return status;
 }

@@ -176,30 +176,35 @@ private:
     QPointer<Steps> answering_;
 };
 
-std::optional<std::vector<ScriptLine>> Replay::read(QIODevice& script, QTextStream& err)
+bool Replay::check(ScriptText& script, QTextStream& err)
 {
-    std::vector<ScriptLine> lines;
-    int number = 0;
-    while (!script.atEnd()) {
-        auto line = readScriptLine(QString::fromUtf8(script.readLine()), ++number);
-        if (!line) continue;
+    script.rewind();
+    while (const auto line = script.next()) {
         if (const QString wrong = ScriptSession::misread(*line); !wrong.isEmpty()) {
             reportFailure(err, line->number, wrong);
-            return std::nullopt;
+            return false;
         }
-        lines.push_back(std::move(*line));
     }
-    return lines;
+    script.rewind();
+    return true;
 }
 
-Replay::Replay(QTextStream& out, QTextStream& err, const QString& programFolder, std::vector<ScriptLine> lines,
+Replay::Replay(QTextStream& out, QTextStream& err, const QString& programFolder, ScriptText script,
                const QString& recordingFolder, double speed, SoundOutput* heard)
-    : out_(out), err_(err), lines_(std::move(lines)), recordingFolder_(recordingFolder),
-      speed_(qBound(kSlowest, speed, kFastest)), dialogs_(std::make_unique<ShownDialogs>(*this))
+    : out_(out), err_(err), script_(std::move(script)), speed_(qBound(kSlowest, speed, kFastest)),
+      files_(recordingFolder), dialogs_(std::make_unique<ShownDialogs>(*this))
 {
-    for (const ScriptLine& line : lines_) timed_ = timed_ || line.command == QLatin1String("wait");
-    dialogs_->placeFilesBy([this](const QString& written, bool save) { return place(written, save); });
+    script_.rewind();
+    while (const auto line = script_.next()) {
+        if (line->command == QLatin1String("wait")) {
+            timed_ = true;
+            break;
+        }
+    }
+    script_.rewind();
+    dialogs_->placeFilesBy([this](const QString& written, bool save) { return files_.place(written, save); });
     session_ = std::make_unique<ScriptSession>(out_, programFolder, *dialogs_, heard);
+    session_->placeWrittenBy([this](const QString& written) { return files_.placeWritten(written); });
     session_->game().onEnd([this] { finish(0); });
     step_.setSingleShot(true);
     connect(&step_, &QTimer::timeout, this, &Replay::advance);
@@ -220,24 +225,27 @@ void Replay::start(std::function<void(int)> ended)
     at(0);
 }
 
-int Replay::scaled(qint64 ms) const { return int(qMin<double>(qRound64(ms / speed_), 1 << 30)); }
+int Replay::scaled(qint64 ms) const { return int(qMin(double(ms) / speed_, double(1 << 30)) + 0.5); }
 
 void Replay::at(qint64 when) { step_.start(int(qBound(qint64(0), when - now(), qint64(1) << 30))); }
 
 // Plays lines until one needs time, and comes back when that time has passed.
 void Replay::advance()
 {
-    while (!done_ && !handedOver_ && next_ < lines_.size()) {
-        const ScriptLine& line = lines_[next_];
+    while (!done_ && !handedOver_) {
+        if (!current_) {
+            current_ = script_.next();
+            stage_ = Stage::Begin;
+            if (!current_) break;
+        }
         try {
-            if (!play(line)) return;
+            if (!play(*current_)) return;
         } catch (const ScriptFailure& failure) {
-            return fail(line.number, QString::fromStdString(failure.what()));
+            return fail(current_->number, QString::fromStdString(failure.what()));
         }
         if (done_ || handedOver_) return;
         if (session_->ended()) return finish(0);
-        ++next_;
-        stage_ = Stage::Begin;
+        current_.reset();
     }
     if (done_ || handedOver_) return;
     if (const auto unasked = session_->unaskedAnswer()) return fail(unasked->first, unasked->second);
@@ -251,7 +259,7 @@ bool Replay::play(const ScriptLine& line)
 {
     if (line.command == QLatin1String("wait")) {
         session_->run(line);
-        waited_ += ScriptSession::waitOf(line);
+        waited_ = qMin(waited_ + ScriptSession::waitOf(line), ScriptSession::kLongestWait);
         return true;
     }
     QString wrong;
@@ -369,30 +377,16 @@ void Replay::unpress()
     delete mark_.data();
 }
 
-// Where a file the recording names lies in the replay's folder. A path relative to the recording's
-// folder keeps its place under the replay's folder; one outside it goes under "elsewhere" by its
-// whole path. A folder that is there beside the recording is there in the replay's folder too (so
-// a save into a missing folder fails as it did), and a file loaded before the recording saved it
-// is copied in from beside the recording, if it is there.
-QString Replay::place(const QString& written, bool save)
-{
-    const QString real = QDir::cleanPath(recordingFolder_.absoluteFilePath(written));
-    const QString inside = recordingFolder_.relativeFilePath(real);
-    const bool within = inside != QLatin1String("..") && !inside.startsWith(QLatin1String("../")) && QDir::isRelativePath(inside);
-    const QString placed = QDir::cleanPath(files_.path() + QLatin1Char('/') + (within ? inside : QStringLiteral("elsewhere") + real));
-    const QFileInfo original(real);
-    if (original.dir().exists()) QDir().mkpath(QFileInfo(placed).path());
-    if (!save && !QFileInfo::exists(placed) && original.isFile()) QFile::copy(real, placed);
-    return placed;
-}
-
 // The player's own mouse and keys do nothing while the replay plays: Escape hands the game over,
-// and a window's close button ends the program.
+// and a window's close button ends the program. The player's input comes from the window system
+// to a window first, where it stops; what a window passes on to its controls (the clicks and keys
+// the replay itself gives the window, as the script mode does) goes through.
 bool Replay::eventFilter(QObject* watched, QEvent* event)
 {
     if (done_ || handedOver_ || !event->spontaneous()) return false;
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (!watched->isWindowType()) return false;
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) handOver();
         return true;
     case QEvent::Close:
@@ -423,7 +417,7 @@ bool Replay::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TabletRelease:
     case QEvent::DragEnter:
     case QEvent::Drop:
-        return true;
+        return watched->isWindowType();
     default:
         return false;
     }
@@ -447,14 +441,14 @@ void Replay::handOver()
 
 QString Replay::where() const
 {
-    return next_ < lines_.size() ? QStringLiteral("at line %1").arg(lines_[next_].number) : QStringLiteral("at its end");
+    return current_ ? QStringLiteral("at line %1").arg(current_->number) : QStringLiteral("at its end");
 }
 
 void Replay::fail(int line, const QString& reason)
 {
     out_.flush();
     reportFailure(err_, line, reason);
-    finish(2);
+    finish(1);
 }
 
 void Replay::finish(int status)

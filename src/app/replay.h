@@ -9,14 +9,16 @@
 // answered as the script says: its button pressed, its text typed.
 //
 // The player's mouse and keys do nothing to the game meanwhile; Escape ends the replay and hands
-// the game over to the player, and a window's close button ends the program. The files the
-// replay saves and loads lie in a temporary folder of its own.
+// the game over to the player, and a window's close button ends the program. A recording may come
+// from anyone: the files the replay saves, loads and writes lie in a temporary folder of its own
+// (replayfolder.h), and the script is held as no more than its own bytes.
+#include "replayfolder.h"
 #include "scriptsession.h"
+#include "scripttext.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -33,26 +35,29 @@ class Replay final : public QObject {
 public:
     static constexpr double kSlowest = 0.25, kFastest = 20;
 
-    // Reads a whole script for a replay. A line that cannot be read (an unknown command, an action,
-    // seed, draw or wait written wrongly) refuses the script: said on err as the script mode says
-    // it, "line N: reason", and nothing is returned.
-    static std::optional<std::vector<ScriptLine>> read(QIODevice& script, QTextStream& err);
+    // Checks a whole script for a replay, before anything plays. A line that cannot be read (an
+    // unknown command, an action, seed, draw or wait written wrongly) refuses the script: said on
+    // err as the script mode says it, "line N: reason", and false is returned.
+    static bool check(ScriptText& script, QTextStream& err);
 
-    // recordingFolder: where a file the recording loads but never saved is looked for (its paths
-    // are relative to it). speed: from kSlowest to kFastest times the game's own pace. The sounds
-    // go on to heard, if it is given.
-    Replay(QTextStream& out, QTextStream& err, const QString& programFolder, std::vector<ScriptLine> lines,
+    // recordingFolder: where the files sent with the recording lie (its paths are relative to it).
+    // speed: from kSlowest to kFastest times the game's own pace. The sounds go on to heard, if it
+    // is given.
+    Replay(QTextStream& out, QTextStream& err, const QString& programFolder, ScriptText script,
            const QString& recordingFolder, double speed = 1, SoundOutput* heard = nullptr);
     ~Replay() override;
 
     // Starts playing on the event loop. ended is called once, with the program's exit status: 0 at
     // the end of the lines (after a last look), at the end of the game or at a window's close
-    // button; 2 at a line that fails, which is said on err as "line N: reason".
+    // button; 1 at a line that fails, which is said on err as "line N: reason" (as in the script
+    // mode).
     void start(std::function<void(int status)> ended);
 
     bool handedOver() const { return handedOver_; }
     // Where the replay's files are saved, loaded and copied to; gone with the replay.
     QString fileFolder() const { return files_.path(); }
+    // Ends the replay as its window's close button does (a signal to close the program).
+    void close() { finish(0); }
     Game& game() { return session_->game(); }
 
 protected:
@@ -73,7 +78,6 @@ private:
     void at(qint64 when);
     qint64 now() const { return clock_.elapsed(); }
     int scaled(qint64 ms) const;
-    QString place(const QString& written, bool save);
     void handOver();
     QString where() const; // the line the replay has come to, in words
     void fail(int line, const QString& reason);
@@ -81,15 +85,14 @@ private:
 
     QTextStream& out_;
     QTextStream& err_;
-    std::vector<ScriptLine> lines_;
-    QDir recordingFolder_;
+    ScriptText script_;
     double speed_;
     bool timed_ = false; // the recording notes its waits
-    QTemporaryDir files_;
+    ReplayFolder files_;
     std::unique_ptr<ShownDialogs> dialogs_;
     std::unique_ptr<ScriptSession> session_;
 
-    std::size_t next_ = 0; // the line being played
+    std::optional<ScriptLine> current_; // the line being played
     Stage stage_ = Stage::Begin;
     QTimer step_;
     QElapsedTimer clock_;

@@ -1,7 +1,6 @@
 #include "scriptrunner.h"
 #include "scriptsession.h"
 #include "../platform/picturebox.h"
-#include <QIODevice>
 
 namespace dusk {
 
@@ -11,14 +10,11 @@ ScriptRunner::ScriptRunner(QTextStream& out, QTextStream& err, QString programFo
     PictureBox::setDrawingAhead(false); // nothing is on show: a picture is drawn when a snap paints it
 }
 
-int ScriptRunner::run(QIODevice& script)
+int ScriptRunner::run(ScriptText& script)
 {
     ScriptDialogs dialogs;
     ScriptSession session(out_, programFolder_, dialogs);
-    int number = 0;
-    while (!script.atEnd()) {
-        const auto line = readScriptLine(QString::fromUtf8(script.readLine()), ++number);
-        if (!line) continue;
+    while (const auto line = script.next()) {
         try {
             session.run(*line);
         } catch (const ScriptFailure& f) {

@@ -4,16 +4,16 @@
 #include <QString>
 #include <QTextStream>
 
-class QIODevice;
-
 namespace dusk {
+
+class ScriptText;
 
 class ScriptRunner {
 public:
     ScriptRunner(QTextStream& out, QTextStream& err, QString programFolder);
     // Runs the script to its end or to the end of the program: 0 when every line ran (or the
     // program ended), 1 at the first line that failed.
-    int run(QIODevice& script);
+    int run(ScriptText& script);
 
 private:
     QTextStream& out_;

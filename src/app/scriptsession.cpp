@@ -4,7 +4,10 @@
 #include "../platform/gametimer.h"
 #include "../platform/picturebox.h"
 #include "../platform/settle.h"
+#include "../core/savefile.h"
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -41,26 +44,22 @@ QList<double> drawsOf(const QStringList& args)
 
 } // namespace
 
-void reportFailure(QTextStream& err, int line, const QString& reason)
+QString printable(const QString& text)
 {
-    err << "line " << line << ": " << reason << '\n';
-    err.flush();
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else out += c;
+    }
+    return out;
 }
 
-std::optional<ScriptLine> readScriptLine(QString text, int number)
+void reportFailure(QTextStream& err, int line, const QString& reason)
 {
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) return std::nullopt;
-    ScriptLine line;
-    line.number = number;
-    const qsizetype start = text.indexOf(trimmed.front());
-    const qsizetype space = text.indexOf(QLatin1Char(' '), start);
-    line.command = text.mid(start, space < 0 ? -1 : space - start).trimmed();
-    line.rest = space < 0 ? QString() : text.mid(space + 1);
-    line.args = line.rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return line;
+    err << "line " << line << ": " << printable(reason) << '\n';
+    err.flush();
 }
 
 // ---- the dialogs answered from the queue ----
@@ -222,6 +221,7 @@ qint64 ScriptSession::waitOf(const ScriptLine& line)
     bool ok = false;
     const qint64 ms = line.args.value(0).toLongLong(&ok);
     if (line.args.size() != 1 || ms < 0 || !ok) fail(QStringLiteral("wait needs the milliseconds, a whole number"));
+    if (ms > kLongestWait) fail(QStringLiteral("wait takes at most a day, %1 milliseconds").arg(kLongestWait));
     return ms;
 }
 
@@ -277,7 +277,7 @@ void ScriptSession::get(const ScriptLine& line)
     out_.flush();
 }
 
-void ScriptSession::echo(const ScriptLine& line) { print({line.rest}); }
+void ScriptSession::echo(const ScriptLine& line) { print({printable(line.rest)}); }
 
 void ScriptSession::pending(const ScriptLine&)
 {
@@ -329,7 +329,7 @@ void ScriptSession::snap(const ScriptLine& line)
     const QStringList& args = line.args;
     if (args.size() != 2) fail(QStringLiteral("snap needs FORM FILE"));
     Screen* s = openScreen(args[0]);
-    if (!s->grab().save(args[1], "PNG")) fail(QStringLiteral("cannot write %1").arg(args[1]));
+    writePicture(s->grab().toImage(), args[1]);
 }
 
 void ScriptSession::render(const ScriptLine& line)
@@ -343,13 +343,25 @@ void ScriptSession::render(const ScriptLine& line)
     const QSize box(size.captured(1).toInt(), size.captured(2).toInt());
     if (box.isEmpty() || box.width() > 8192 || box.height() > 8192) fail(QStringLiteral("%1 is not a size to draw").arg(args[1]));
     if (!game_.pictures.renderer(*resource)) fail(QStringLiteral("the picture %1 cannot be drawn").arg(args[0]));
-    if (!game_.pictures.draw(*resource, box).save(args[2], "PNG")) fail(QStringLiteral("cannot write %1").arg(args[2]));
+    writePicture(game_.pictures.draw(*resource, box), args[2]);
 }
 
 void ScriptSession::sheet(const ScriptLine& line)
 {
     if (line.args.size() != 1) fail(QStringLiteral("sheet needs FILE"));
-    if (!game_.pictures.contactSheet().save(line.args[0], "PNG")) fail(QStringLiteral("cannot write %1").arg(line.args[0]));
+    writePicture(game_.pictures.contactSheet(), line.args[0]);
+}
+
+// Writes a picture as PNG where the script says (or where placeWrittenBy puts it): only to a new
+// file or over a regular one.
+void ScriptSession::writePicture(const QImage& picture, const QString& path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) fail(QStringLiteral("cannot write %1: the picture cannot be made").arg(path));
+    const QString problem = writeRegularFile(placeWritten_ ? placeWritten_(path) : path, png);
+    if (!problem.isEmpty()) fail(QStringLiteral("cannot write %1: %2").arg(path, problem));
 }
 
 void ScriptSession::sounds(const ScriptLine&) { print(sound_.takeLines()); }

@@ -9,7 +9,9 @@
 #include "../platform/dialogs.h"
 #include "../platform/random.h"
 #include "../platform/soundoutput.h"
+#include "scripttext.h"
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -26,22 +28,12 @@ struct ScriptFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Says on err that a line failed, as every mode of the script says it: "line N: reason".
+// Says on err that a line failed, as every mode of the script says it: "line N: reason", its
+// control characters written as \xHH (a line of a stranger's script never drives the terminal).
 void reportFailure(QTextStream& err, int line, const QString& reason);
 
-// A line of a script, split into its command, the rest of the line exactly as written (only the
-// one blank after the command goes, so leading and trailing blanks, quotes and # stay, for the
-// texts a dialog receives) and the rest's words.
-struct ScriptLine {
-    int number = 0;
-    QString command;
-    QString rest;
-    QStringList args;
-};
-
-// Reads line number of a script (its line end, if any, included): nothing for a blank line or a
-// comment.
-std::optional<ScriptLine> readScriptLine(QString text, int number);
+// A text with its control characters but the tab written as \xHH.
+QString printable(const QString& text);
 
 // The dialogs answered from the script's queue. A dialog with no answer waiting is a failure of
 // the line that opened it. Every dialog is noted for the dialogs command.
@@ -108,6 +100,11 @@ public:
     static QString misread(const ScriptLine& line);
     // The milliseconds of a wait line.
     static qint64 waitOf(const ScriptLine& line);
+    // The longest wait a line may note: a day.
+    static constexpr qint64 kLongestWait = qint64(24) * 60 * 60 * 1000;
+
+    // Where the pictures that snap, render and sheet write go (by default, where the line says).
+    void placeWrittenBy(std::function<QString(const QString& path)> place) { placeWritten_ = std::move(place); }
 
     void start();
     bool started() const { return started_; }
@@ -135,6 +132,7 @@ private:
     void snap(const ScriptLine&);
     void render(const ScriptLine&);
     void sheet(const ScriptLine&);
+    void writePicture(const QImage& picture, const QString& path);
     void sounds(const ScriptLine&);
     void dialogLog(const ScriptLine&);
     Screen* openScreen(const QString& form);
@@ -148,6 +146,7 @@ private:
     PlayerActions actions_{game_};
     std::vector<StateVar> vars_;
     bool started_ = false;
+    std::function<QString(const QString&)> placeWritten_;
 };
 
 } // namespace dusk

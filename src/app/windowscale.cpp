@@ -44,15 +44,34 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, double fac
     drawScreensLarger(factor);
     auto app = std::make_unique<QApplication>(argc, argv);
     const QScreen* display = QGuiApplication::primaryScreen(); // where ScreenRegistry::show puts the screens
-    if (factor <= 1 || !display) return app;
+    if (!display) return app;
     // the display's free room at the desktop's own scale: Qt gives it at the scale the game asked for
-    const QSizeF free = QSizeF(display->availableGeometry().size()) * factor;
-    const double fits = fittingScale(factor, largestScreen(), roomForWindows(free));
-    if (fits >= factor) return app;
-    std::fprintf(stderr, "duskwander: at --scale %g the screens would not fit the display: drawn at --scale %g\n",
-                 factor, fits);
+    const double game = factor > 0 ? factor : 1;
+    const QSizeF room = roomForWindows(QSizeF(display->availableGeometry().size()) * game);
+    const QSize largest = largestScreen();
+    const auto fitsAt = [&](double scale) { return largest.width() * scale <= room.width() && largest.height() * scale <= room.height(); };
+    if (fitsAt(game)) return app;
+    double drawnAt = 1; // the factor the application is made again at, the desktop's included
+    if (fitsAt(1)) {
+        // the game's own factor is lowered to fit
+        const double fits = fittingScale(game, largest, room);
+        std::fprintf(stderr, "duskwander: at --scale %g the screens would not fit the display: drawn at --scale %g\n", game, fits);
+        drawnAt = desktop * fits;
+    } else if (desktop > 1) {
+        // not even the desktop's own scale fits: that is lowered too
+        const double fits = fittingScale(desktop, largest, room * desktop);
+        if (factor > 0)
+            std::fprintf(stderr, "duskwander: at the desktop's scale %g (QT_SCALE_FACTOR) and --scale %g the screens would not "
+                                 "fit the display: drawn at scale %g\n", desktop, game, fits);
+        else
+            std::fprintf(stderr, "duskwander: at the desktop's scale %g (QT_SCALE_FACTOR) the screens would not fit the "
+                                 "display: drawn at scale %g\n", desktop, fits);
+        drawnAt = fits;
+    } else {
+        return app; // a display smaller than the screens at their own size: nothing to lower
+    }
     app.reset();
-    setQtScale(desktop, fits);
+    setQtScale(1, drawnAt);
     return std::make_unique<QApplication>(argc, argv);
 }
 

@@ -24,7 +24,8 @@ double fittingScale(double wanted, QSize window, QSizeF room);
 // own scaling (factor 0: the desktop's scaling alone). Qt takes its scale factor only as the
 // application starts, and knows the display only once it has: so when the largest screen would not
 // fit the display it opens on at that factor, the application is made again at the largest factor
-// that fits, and that is said on standard error. Call while no other application exists.
+// that fits, and that is said on standard error; where not even the desktop's own scaling fits, that
+// is lowered too (never below 1), and said. Call while no other application exists.
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, double factor);
 
 // Every screen drawn factor times larger than the desktop's own scaling, wherever it is drawn (the

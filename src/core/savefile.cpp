@@ -365,6 +365,34 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
     return reason;
 }
 
+QString writeRegularFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return notAFile(name, st.st_mode);
+    // without waiting, in case something else took its place since
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return qt_error_string(errno);
+    const auto failed = [fd](int error) {
+        ::close(fd);
+        return qt_error_string(error);
+    };
+    if (::fstat(fd, &st) != 0) return failed(errno);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notAFile(name, st.st_mode);
+    }
+    if (::ftruncate(fd, 0) != 0) return failed(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return failed(n == 0 ? EIO : errno);
+        done += n;
+    }
+    if (::close(fd) != 0) return qt_error_string(errno);
+    return {};
+}
+
 void letWritesFailPastTheFileSizeLimit()
 {
     std::signal(SIGXFSZ, SIG_IGN);

@@ -39,14 +39,24 @@ qint64 largestSaveFile();
 // CR or LF) a blank.
 QString storableText(QString text);
 
-// Writes the file whole or not at all: the bytes go to a temporary file in the same folder that
-// replaces the target only once it is complete, and a crash leaves no temporary file behind. Only a
+// Writes the file whole or not at all: the bytes go to a new file in the same folder, which has no
+// name while it is written (nothing is left of it if the program dies then), and which replaces the
+// target only once it is complete and on the disk. Replacing takes two steps, since a file without a
+// name cannot take the place of another in one: it is given a name of its own beside the target
+// (the target's name and 7 letters, or ".save-" and 8 for a name too long for that), which then takes
+// the target's place. A program killed in the instant between the two leaves that file behind: the
+// whole new save beside the old one, which is untouched. Only a
 // regular file the player may write or a new name is written; a link to a regular file writes that
 // file (the link stays a link); anything else (a folder, a pipe, a device, a link to nothing, a
 // write-protected file) is refused. In a folder the player may not write to, a file the player may
 // write is written in place, and a write that fails there leaves it cut. Returns an empty text on
 // success, else the reason: the system's own where the system gave one.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Writes bytes to a new file or over a regular file (through links), in place; anything else there (a
+// folder, a pipe, a device) is refused without being opened for writing, so that a write never
+// waits for a reader. Returns an empty text on success, else the reason.
+QString writeRegularFile(const QString& path, const QByteArray& bytes);
 
 // A write past the limit on the size of files (ulimit -f) ends the process by default; after this it
 // fails with "File too large" instead, so that a save can say so. Called once at the start.

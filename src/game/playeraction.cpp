@@ -5,6 +5,7 @@
 #include "../platform/picturebox.h"
 #include "../platform/playerinput.h"
 #include "../platform/settle.h"
+#include <algorithm>
 #include <QAbstractButton>
 #include <QKeySequence>
 #include <QPointer>
@@ -90,8 +91,11 @@ std::optional<QString> unescapedText(const QString& quoted, QString* error)
     };
     if (!quoted.startsWith(QLatin1Char('"'))) return failed(QStringLiteral("%1 does not begin with a double quote").arg(quoted));
     QString text;
+    QChar pairOpen; // a high surrogate just written, waiting for its low one
     for (qsizetype k = 1; k < quoted.size(); ++k) {
         const QChar c = quoted[k];
+        const bool escapedCode = c == QLatin1Char('\\') && k + 1 < quoted.size() && quoted[k + 1] == QLatin1Char('u');
+        if (!pairOpen.isNull() && !escapedCode) return failed(QStringLiteral("%1 holds half of a character (a lone surrogate)").arg(quoted));
         if (c == QLatin1Char('"')) {
             if (k + 1 != quoted.size()) return failed(QStringLiteral("%1 goes on after its closing quote").arg(quoted));
             return text;
@@ -108,12 +112,22 @@ std::optional<QString> unescapedText(const QString& quoted, QString* error)
         else if (e == QLatin1Char('"') || e == QLatin1Char('\\')) text += e;
         else if (e == QLatin1Char('x') || e == QLatin1Char('u')) {
             const int digits = e == QLatin1Char('x') ? 2 : 4;
-            bool ok = false;
-            const uint code = quoted.mid(k + 1, digits).toUInt(&ok, 16);
-            if (!ok || k + digits >= quoted.size())
+            const QString hex = quoted.mid(k + 1, digits);
+            // exactly so many hexadecimal digits: no sign, blank or 0x that a number reader would take
+            const bool allHex = hex.size() == digits && std::all_of(hex.begin(), hex.end(), [](QChar d) {
+                return (d >= QLatin1Char('0') && d <= QLatin1Char('9')) || (d >= QLatin1Char('a') && d <= QLatin1Char('f')) ||
+                       (d >= QLatin1Char('A') && d <= QLatin1Char('F'));
+            });
+            if (!allHex || k + digits >= quoted.size())
                 return failed(QStringLiteral("%1 holds \\%2 without %3 hexadecimal digits").arg(quoted, e).arg(digits));
-            text += QChar(char16_t(code));
+            const QChar code(char16_t(hex.toUInt(nullptr, 16)));
+            // half of a character is never typed: a high surrogate comes with its low one, at once
+            if (code.isLowSurrogate() != !pairOpen.isNull())
+                return failed(QStringLiteral("%1 holds half of a character (a lone surrogate)").arg(quoted));
+            pairOpen = code.isHighSurrogate() ? code : QChar();
+            text += code;
             k += digits;
+            continue;
         } else {
             return failed(QStringLiteral("%1 holds an unknown escape \\%2 (\\r, \\n, \\t, \\\", \\\\, \\xHH and \\uHHHH are known)")
                               .arg(quoted, e));

@@ -4,6 +4,7 @@
 #include "app/recordingfile.h"
 #include "app/screens.h"
 #include "app/scriptrunner.h"
+#include "app/scripttext.h"
 #include "game/forms.h"
 #include "game/game.h"
 #include "game/statevars.h"
@@ -144,8 +145,7 @@ void tick(Game& game, int n)
 // Plays a script in the script mode: its exit status, and what it printed on its two outputs.
 int playScript(QByteArray script, QString& printed, QString& errors)
 {
-    QBuffer in(&script);
-    in.open(QIODevice::ReadOnly);
+    ScriptText in(std::move(script));
     QTextStream o(&printed), e(&errors);
     ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
     return runner.run(in);

@@ -3,7 +3,10 @@
 // to its own folder, and the clock that runs only by the recording's ticks. That it ends where the
 // script mode ends is checked on the scenarios (tests/CMakeLists.txt).
 #include "app/replay.h"
+#include "app/replayfolder.h"
+#include "core/savefile.h"
 #include "app/scriptrunner.h"
+#include "app/scripttext.h"
 #include "game/forms.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -31,12 +37,9 @@ namespace {
 struct Watched {
     Watched(const QByteArray& script, const QString& recordingFolder, double speed = Replay::kFastest)
     {
-        QByteArray text = script;
-        QBuffer in(&text);
-        in.open(QIODevice::ReadOnly);
-        auto lines = Replay::read(in, err);
-        if (!lines) return;
-        replay = std::make_unique<Replay>(out, err, QCoreApplication::applicationDirPath(), std::move(*lines), recordingFolder, speed);
+        ScriptText text(script);
+        if (!Replay::check(text, err)) return;
+        replay = std::make_unique<Replay>(out, err, QCoreApplication::applicationDirPath(), std::move(text), recordingFolder, speed);
         replay->start([this](int s) { status = s; });
     }
     bool ended(int ms = 60000) { return replay && QTest::qWaitFor([this] { return status.has_value(); }, ms); }
@@ -53,9 +56,7 @@ QString scriptModePrints(const QByteArray& script, const QString& folder)
 {
     const QString before = QDir::currentPath();
     QDir::setCurrent(folder);
-    QByteArray text = script;
-    QBuffer in(&text);
-    in.open(QIODevice::ReadOnly);
+    ScriptText in(script);
     QString printed, errors;
     QTextStream o(&printed), e(&errors);
     ScriptRunner runner(o, e, QCoreApplication::applicationDirPath());
@@ -303,11 +304,119 @@ TEST(Replay, ALineThatFailsEndsItWithTheLineNamed)
         Watched watched(c.script, folder.path());
         if (watched.replay) {
             ASSERT_TRUE(watched.ended()) << c.script.constData();
-            EXPECT_EQ(*watched.status, 2) << c.script.constData();
+            EXPECT_EQ(*watched.status, 1) << c.script.constData();
         }
         EXPECT_EQ(watched.printed, c.printed) << c.script.constData();
         EXPECT_EQ(watched.errors, c.errors) << c.script.constData();
     }
+}
+
+// What the replay's folder holds for each path a stranger's recording may name: only what was sent
+// beside the recording, as the script mode would meet it there, and never a byte from elsewhere.
+TEST(ReplayFolder, BringsInOnlyWhatWasSentBesideTheRecording)
+{
+    QTemporaryDir root;
+    const QDir top(root.path());
+    const auto write = [&](const QString& path, const QByteArray& bytes) {
+        QFile f(top.filePath(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
+        f.write(bytes);
+    };
+    const auto link = [&](const QString& target, const QString& path) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(top.filePath(path)).constData()), 0);
+    };
+    ASSERT_TRUE(top.mkpath(QStringLiteral("sent/sub")) && top.mkpath(QStringLiteral("sent/folder.rpg")) &&
+                top.mkpath(QStringLiteral("outside/linked")));
+    write(QStringLiteral("sent/hero.rpg"), "hero");
+    write(QStringLiteral("sent/sub/deep.rpg"), "deep");
+    write(QStringLiteral("sent/protected.rpg"), "kept");
+    ASSERT_TRUE(QFile::setPermissions(top.filePath(QStringLiteral("sent/protected.rpg")), QFile::ReadOwner));
+    write(QStringLiteral("outside/secret.rpg"), "secret");
+    write(QStringLiteral("outside/linked/ring.rpg"), "ring");
+    link(top.filePath(QStringLiteral("outside/secret.rpg")), QStringLiteral("sent/evil.rpg"));
+    link(QStringLiteral("../outside/secret.rpg"), QStringLiteral("sent/relative-evil.rpg"));
+    link(QStringLiteral("hero.rpg"), QStringLiteral("sent/alias.rpg"));
+    link(QStringLiteral("sub"), QStringLiteral("sent/also"));
+    link(QStringLiteral("../outside/linked"), QStringLiteral("sent/linked"));
+    link(QStringLiteral("nowhere.rpg"), QStringLiteral("sent/dangling.rpg"));
+    link(QStringLiteral("loop.rpg"), QStringLiteral("sent/loop.rpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(top.filePath(QStringLiteral("sent/pipe.rpg"))).constData(), 0600), 0);
+    {
+        QFile huge(top.filePath(QStringLiteral("sent/huge.rpg")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2) << 30));
+    }
+
+    enum Kind { Missing, File, Folder, Fifo, Dangling, Hole };
+    struct Case {
+        QString written;
+        Kind kind;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("hero.rpg"), File, "hero"},
+        {QStringLiteral("./sub//deep.rpg"), File, "deep"},
+        {QStringLiteral("alias.rpg"), File, "hero"},        // a link within the folder
+        {QStringLiteral("also/deep.rpg"), File, "deep"},    // a linked folder within it
+        {QStringLiteral("protected.rpg"), File, "kept"},
+        {QStringLiteral("folder.rpg"), Folder, {}},
+        {QStringLiteral("pipe.rpg"), Fifo, {}},
+        {QStringLiteral("dangling.rpg"), Dangling, {}},
+        {QStringLiteral("huge.rpg"), Hole, {}},
+        {QStringLiteral("evil.rpg"), Missing, {}},          // a link out of the folder
+        {QStringLiteral("relative-evil.rpg"), Missing, {}},
+        {QStringLiteral("linked/ring.rpg"), Missing, {}},   // a file in a folder linked from outside
+        {QStringLiteral("loop.rpg"), Missing, {}},
+        {QStringLiteral("../outside/secret.rpg"), Missing, {}},
+        {QStringLiteral("sub/../../outside/secret.rpg"), Missing, {}},
+        {top.filePath(QStringLiteral("outside/secret.rpg")), Missing, {}},
+        {QStringLiteral("/etc/hostname"), Missing, {}},
+        {QStringLiteral("no/such/folder/lost.rpg"), Missing, {}},
+    };
+    ReplayFolder folder(top.filePath(QStringLiteral("sent")));
+    ASSERT_TRUE(folder.isValid());
+    for (const Case& c : cases) {
+        const QString placed = folder.place(c.written, false);
+        EXPECT_TRUE(placed.startsWith(folder.path() + QLatin1Char('/'))) << qPrintable(c.written) << " lies at " << qPrintable(placed);
+        EXPECT_EQ(folder.place(c.written, true), placed) << qPrintable(c.written);
+        struct stat st {};
+        const bool there = ::lstat(QFile::encodeName(placed).constData(), &st) == 0;
+        switch (c.kind) {
+        case Missing: EXPECT_FALSE(there) << qPrintable(c.written); break;
+        case File: {
+            ASSERT_TRUE(there && S_ISREG(st.st_mode)) << qPrintable(c.written);
+            QFile f(placed);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(c.written);
+            EXPECT_EQ(f.readAll(), c.bytes) << qPrintable(c.written);
+            break;
+        }
+        case Folder: EXPECT_TRUE(there && S_ISDIR(st.st_mode)) << qPrintable(c.written); break;
+        case Fifo: EXPECT_TRUE(there && S_ISFIFO(st.st_mode)) << qPrintable(c.written); break;
+        case Dangling: EXPECT_TRUE(there && S_ISLNK(st.st_mode) && !QFileInfo::exists(placed)) << qPrintable(c.written); break;
+        case Hole:
+            // past the largest save, as the loader finds it, and not a byte of the original copied
+            ASSERT_TRUE(there && S_ISREG(st.st_mode)) << qPrintable(c.written);
+            EXPECT_EQ(st.st_size, largestSaveFile() + 1);
+            EXPECT_LT(st.st_blocks * 512, 65536);
+            break;
+        }
+    }
+    // a write-protected file stays so; a folder beside the recording is made only when it is there
+    struct stat protectedFile {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.path() + QStringLiteral("/protected.rpg")).constData(), &protectedFile), 0);
+    EXPECT_EQ(protectedFile.st_mode & 0222, 0u);
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/no")));
+    // once saved by the replay, a file is what the replay saved, never brought in again
+    QFile saved(folder.place(QStringLiteral("fresh.rpg"), true));
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write("saved");
+    saved.close();
+    write(QStringLiteral("sent/fresh.rpg"), "sent later");
+    QFile again(folder.place(QStringLiteral("fresh.rpg"), false));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), "saved");
+    // the pictures a recording writes lie in the folder too, wherever the line says
+    for (const QString& written : {QStringLiteral("shot.png"), QStringLiteral("../../x.png"), QStringLiteral("/etc/passwd")})
+        EXPECT_TRUE(folder.placeWritten(written).startsWith(folder.path() + QLatin1Char('/'))) << qPrintable(written);
 }
 
 } // namespace

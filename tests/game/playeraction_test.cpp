@@ -80,6 +80,17 @@ TEST(PlayerAction, LinesWrittenWronglyAreRefusedWithTheReason)
         {"input-escaped \"Bob\" more", "\"Bob\" more goes on after its closing quote"},
         {"input-escaped \"\\q\"", "\"\\q\" holds an unknown escape \\q (\\r, \\n, \\t, \\\", \\\\, \\xHH and \\uHHHH are known)"},
         {"input-escaped \"\\x4\"", "\"\\x4\" holds \\x without 2 hexadecimal digits"},
+        // only hexadecimal digits, never what a number reader would also take
+        {"input-escaped \"\\x 4\"", "\"\\x 4\" holds \\x without 2 hexadecimal digits"},
+        {"input-escaped \"\\x+4\"", "\"\\x+4\" holds \\x without 2 hexadecimal digits"},
+        {"input-escaped \"\\u0x41\"", "\"\\u0x41\" holds \\u without 4 hexadecimal digits"},
+        {"input-escaped \"\\u+041\"", "\"\\u+041\" holds \\u without 4 hexadecimal digits"},
+        {"input-escaped \"\\u 041\"", "\"\\u 041\" holds \\u without 4 hexadecimal digits"},
+        // half of a character, which no name box gives
+        {"input-escaped \"\\uD800lone\"", "\"\\uD800lone\" holds half of a character (a lone surrogate)"},
+        {"input-escaped \"\\uDC00\"", "\"\\uDC00\" holds half of a character (a lone surrogate)"},
+        {"input-escaped \"\\uD83D\"", "\"\\uD83D\" holds half of a character (a lone surrogate)"},
+        {"input-escaped \"\\uD83D\\u0041\"", "\"\\uD83D\\u0041\" holds half of a character (a lone surrogate)"},
     };
     for (const auto& c : cases) {
         QString error;
@@ -107,6 +118,9 @@ TEST(PlayerAction, EscapedTextsReadBackExactly)
     EXPECT_FALSE(escaped.contains(QLatin1Char('\n')));
     EXPECT_FALSE(escaped.contains(QLatin1Char('\r')));
     EXPECT_EQ(unescapedText(escaped, nullptr), every);
+    // a whole character beyond the first plane, written as its two halves, or as it is
+    EXPECT_EQ(unescapedText(QStringLiteral("\"\\uD83D\\uDE00 \\u00e9\""), nullptr), QStringLiteral("\U0001F600 \u00e9"));
+    EXPECT_EQ(unescapedText(QStringLiteral("\"\U0001F600\""), nullptr), QStringLiteral("\U0001F600"));
 }
 
 } // namespace
