@@ -27,9 +27,11 @@ cat "$work/one.tsv"
 cat "$work/one.err"
 
 # the progress when standard error is no terminal: a line at each hundredth of the run (every
-# character below 200) and at its end, each count once, all before the summary, which follows as before
+# character below 200, every 1000th above 100000) and at its end, each count once, all before the
+# summary, which follows as before
 total=$((4 * characters))
 every=$((total / 100 > 1 ? total / 100 : 1))
+every=$((every < 1000 ? every : 1000))
 want=$(for ((n = every; n < total; n += every)); do echo "$n"; done; echo "$total")
 got=$(sed -nE "s/^dusk-balance: ([0-9]+) of $total characters played \(([0-9]+)%\)(, .+ so far, about .+ left| in .+)\$/\1/p" "$work/one.err" | sort -n)
 [[ $got == "$want" ]] || fail "progress lines for ${got//$'\n'/ } characters, not ${want//$'\n'/ }"

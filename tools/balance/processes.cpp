@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kMostWorkers = 64; // as many as --jobs allows
+constexpr long long kMostApart = 1000; // characters between two progress lines, at most (some 15 minutes)
 
 // What the handler of the end signals needs, in atomics that are lock-free (so safe to read in it):
 // the workers still to end (0 once one has been waited for, so that a number the system has given
@@ -62,17 +63,18 @@ double now()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + t.tv_nsec / 1e9;
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// "42 s", "3 min 05 s", "2 h 07 min"
+// "42 s", "3 min 05 s", "2 h 07 min", "47 days 19 h"
 std::string duration(double seconds)
 {
     const long long s = std::llround(std::max(0.0, seconds));
     char text[48];
     if (s < 60) std::snprintf(text, sizeof text, "%lld s", s);
     else if (s < 3600) std::snprintf(text, sizeof text, "%lld min %02lld s", s / 60, s % 60);
-    else std::snprintf(text, sizeof text, "%lld h %02lld min", s / 3600, s / 60 % 60);
+    else if (s < 2 * 86400) std::snprintf(text, sizeof text, "%lld h %02lld min", s / 3600, s / 60 % 60);
+    else std::snprintf(text, sizeof text, "%lld days %lld h", s / 86400, s / 3600 % 24);
     return text;
 }
 
@@ -98,7 +100,7 @@ struct Progress::Shared {
 static_assert(std::atomic<long long>::is_always_lock_free); // and so shared between processes as it is
 
 Progress::Progress(long long total)
-    : total_(total), every_(std::max(1LL, total / 100)), terminal_(isatty(STDERR_FILENO) == 1), start_(now())
+    : total_(total), every_(std::clamp(total / 100, 1LL, kMostApart)), terminal_(isatty(STDERR_FILENO) == 1), start_(now())
 {
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) fail("no memory to share between the processes");

@@ -15,8 +15,8 @@ namespace dusk::balance {
 
 // The characters played so far, counted by every process of the run in memory they share, and told
 // on standard error: on a terminal one line rewritten in place after each character, else a line
-// of its own every hundredth of the run (every character when it has fewer than 200) and at its
-// end. Standard output is untouched.
+// of its own every hundredth of the run (every character when it has fewer than 200, every 1000th
+// when it has more than 100000) and at its end. Standard output is untouched.
 class Progress {
 public:
     // Made in the first process before the workers part, so that they count in the same memory.
