@@ -1,10 +1,12 @@
 // dusk-balance: plays many characters of each class from creation, each from its own seed, by the
 // policy of a sensible player (policy.h), headless and with nothing painted, and tells what became
 // of them: a table on standard output, one line per character, and a summary per class on standard
-// error. The same seed gives the same table, line for line, however many processes play it.
+// error, after a line that tells how far the run has come (processes.h). The same seed gives the same
+// table, line for line, however many processes play it.
 //
 //   dusk-balance [--characters N] [--seed S] [--class warrior|wizard|ranger|rogue] [--trips N] [--jobs N]
 #include "policy.h"
+#include "processes.h"
 #include "app/screens.h"
 #include "core/classrules.h"
 #include "game/forms.h"
@@ -24,8 +26,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace dusk::balance {
@@ -186,13 +186,6 @@ void summarise(const std::vector<Job>& jobs, const QStringList& lines, double se
     std::fprintf(stderr, "%zu characters in %.1f s: %.1f characters per second\n", jobs.size(), seconds, jobs.size() / seconds);
 }
 
-// what went wrong at the machine's end (no process, no file), not in the command line
-[[noreturn]] void fail(const char* why)
-{
-    std::fprintf(stderr, "dusk-balance: %s\n", why);
-    std::exit(1);
-}
-
 } // namespace
 } // namespace dusk::balance
 
@@ -228,20 +221,9 @@ int main(int argc, char** argv)
 
     // Each process plays every workers-th character; the others write their lines to a file of their
     // own, made before they part, and this one gathers them in order. Qt starts after the fork.
-    std::vector<std::FILE*> files(size_t(workers), nullptr);
-    std::vector<pid_t> children;
-    int me = 0;
-    for (int w = 1; w < workers; ++w) {
-        files[size_t(w)] = std::tmpfile();
-        if (!files[size_t(w)]) fail("no temporary file for a second process");
-        const pid_t pid = fork();
-        if (pid < 0) fail("cannot start a second process");
-        if (pid == 0) {
-            me = w;
-            break;
-        }
-        children.push_back(pid);
-    }
+    Progress progress(qsizetype(jobs.size()));
+    Workers processes(workers);
+    const int me = processes.number();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     dusk::installMessageFilter();
     int qtArgc = 1;
@@ -256,26 +238,27 @@ int main(int argc, char** argv)
     for (size_t k = size_t(me); k < jobs.size(); k += size_t(workers)) {
         const Result r = play(jobs[k].pclass, jobs[k].seed, trips);
         lines[qsizetype(k)] = line(r);
-        if (me > 0) std::fprintf(files[size_t(me)], "%zu\t%s\n", k, qPrintable(lines[qsizetype(k)]));
+        if (me > 0) {
+            std::fprintf(processes.file(me), "%zu\t%s\n", k, qPrintable(lines[qsizetype(k)]));
+            std::fflush(processes.file(me)); // _Exit flushes nothing
+        }
+        progress.played();
     }
-    if (me > 0) {
-        std::fflush(files[size_t(me)]);
-        std::_Exit(0); // the parent's Qt and files are its own
-    }
+    if (me > 0) std::_Exit(0); // the parent's Qt and files are its own
     bool failed = false;
-    for (size_t w = 1; w < size_t(workers); ++w) {
-        int status = 0;
-        waitpid(children[w - 1], &status, 0);
-        failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-        std::rewind(files[w]);
+    for (int w = 1; w < workers; ++w) {
+        failed = !processes.wait(w) || failed;
+        std::FILE* file = processes.file(w);
+        std::rewind(file);
         char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, files[w])) {
+        while (std::fgets(buffer, sizeof buffer, file)) {
             const QString l = QString::fromUtf8(buffer).chopped(1);
             const qsizetype tab = l.indexOf(QLatin1Char('\t'));
             lines[l.left(tab).toLongLong()] = l.mid(tab + 1);
         }
-        std::fclose(files[w]);
+        std::fclose(file);
     }
+    progress.finish();
     if (failed || lines.contains(QString())) {
         std::fputs("dusk-balance: a process playing characters failed\n", stderr);
         return 1;
