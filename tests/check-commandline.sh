@@ -206,6 +206,32 @@ for case in "${window_cases[@]}"; do
     failures=$((failures + 1))
   fi
 done
+# The dialogs fit the display as the screens do: the Load Character dialog opened by a click on Load
+# (at 184,307 of the start screen) at the largest scale that fits a 1600x1200 display.
+start_display 1600x1200
+QT_QPA_PLATFORM=xcb "$game" --scale 4 --mute 2>/dev/null &
+pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xwininfo -root -tree 2>/dev/null | grep -m 1 '"Character Selection"' | awk '{ print $1, $(NF - 1) }')
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+read -r id geometry <<<"$window"
+IFS='x+' read -r w h x y <<<"$geometry"
+xdotool mousemove --window "$id" $((184 * w / 517)) $((307 * w / 517)) click 1
+dialog=
+for _ in $(seq 100); do
+  dialog=$(xwininfo -root -tree 2>/dev/null | grep -m 1 '"Load Character"' | awk '{ print $(NF - 1) }')
+  [[ -n $dialog ]] && break
+  sleep 0.1
+done
+kill "$pid" && wait "$pid" 2>/dev/null
+IFS='x+' read -r w h x y <<<"$dialog"
+if [[ -z $dialog ]] || ((x < 0 || y < 0 || x + w + 16 > 1600 || y + h + 48 > 1200)); then
+  echo "duskwander --scale 4 on a 1600x1200 display: the Load Character dialog is ${dialog:-not shown}, larger than the display"
+  failures=$((failures + 1))
+fi
 [[ -n $display_pid ]] && kill "$display_pid" && wait "$display_pid" 2>/dev/null
 
 if [[ $failures -ne 0 ]]; then

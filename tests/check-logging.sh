@@ -47,6 +47,23 @@ logs "dusk.pictures.debug=true" "dusk.pictures: Image1 shows :/screens/title.svg
 logs "dusk.*.debug=true" "dusk.screens: show|dusk.saves: saved |dusk.pictures: " ""
 logs "*.debug=false" "" ""
 
+# Other libraries' notes that tell a player nothing stay off standard error: Qt's fonts without the
+# shaping a script needs (a name in Devanagari drawn on a screen), and ALSA's own lines on a machine
+# without a sound card (which a replay with its sound on meets), where the game says once that it
+# plays on without sound.
+cd "$work"
+printf 'seed 1\nclick cselect.Command2\nclick cselect.Create\ninput नमस्ते\nclick cselect.charname\nclick cselect.Continue\nsnap Cview named.png\nget pname\n' >devanagari.script
+out=$("$game" --script devanagari.script 2>err)
+rc=$?
+[[ $rc == 0 && $out == 'pname="नमस्ते"' && ! -s err ]] || { echo "a name in Devanagari: status $rc, printed $out, said $(head -3 err)"; failures=$((failures + 1)); }
+printf 'echo played\n' >echo.script
+if [[ ! -e /dev/snd/pcmC0D0p ]]; then
+  out=$(env -u SDL_AUDIODRIVER "$game" --replay echo.script --speed 20 2>err)
+  rc=$?
+  [[ $rc == 0 && $out == played && $(wc -l <err) == 1 && $(cat err) == "duskwander: no sound device ("*"); the game goes on without sound" ]] ||
+    { echo "no sound device: status $rc, said $(cat err)"; failures=$((failures + 1)); }
+fi
+
 if ((failures > 0)); then
   echo "$failures case(s) failed"
   exit 1

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRubberBand>
@@ -383,6 +384,8 @@ void Replay::unpress()
 // the replay itself gives the window, as the script mode does) goes through.
 bool Replay::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && !done_ && !handedOver_)
+        if (auto* screen = qobject_cast<Screen*>(watched)) showNotice(*screen);
     if (done_ || handedOver_ || !event->spontaneous()) return false;
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -423,6 +426,37 @@ bool Replay::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+// What is on the screens is a replay, which the player only watches: said in a strip along the foot
+// of each screen, over the screen and apart from its own texts, taking no click and no focus.
+void Replay::showNotice(Screen& screen)
+{
+    if (screen.findChild<QLabel*>(kNoticeName, Qt::FindDirectChildrenOnly)) return;
+    auto* notice = new QLabel(QStringLiteral("Replay: the mouse and the keys do nothing here. Escape takes over."), &screen);
+    notice->setObjectName(kNoticeName);
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->setFocusPolicy(Qt::NoFocus);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    notice->setFont(font);
+    notice->setAutoFillBackground(true);
+    QPalette colours = notice->palette();
+    colours.setColor(QPalette::Window, QColor(0, 0, 0, 190));
+    colours.setColor(QPalette::WindowText, Qt::white);
+    notice->setPalette(colours);
+    const int height = notice->heightForWidth(screen.width()) + 4;
+    notice->setGeometry(0, screen.height() - height, screen.width(), height);
+    notice->show();
+    notice->raise();
+}
+
+void Replay::hideNotices()
+{
+    for (Screen* screen : game().screens.openScreens())
+        delete screen->findChild<QLabel*>(kNoticeName, Qt::FindDirectChildrenOnly);
+}
+
 // Escape: the replay stops where it is and the player plays on from there, with the game's clock
 // running by itself, Qt's dialogs answered by the player and the files the player's own.
 void Replay::handOver()
@@ -433,6 +467,7 @@ void Replay::handOver()
     unpress();
     dialogs_->stop();
     qApp->removeEventFilter(this);
+    hideNotices();
     startGame();
     game().screens.clock().setByHand(false);
     err_ << "duskwander: the replay stops " << where() << "; the game is yours\n";

@@ -79,6 +79,9 @@ private:
     qint64 now() const { return clock_.elapsed(); }
     int scaled(qint64 ms) const;
     void handOver();
+    void showNotice(Screen& screen);
+    void hideNotices();
+    static constexpr QLatin1StringView kNoticeName{"replayNotice"};
     QString where() const; // the line the replay has come to, in words
     void fail(int line, const QString& reason);
     void finish(int status);

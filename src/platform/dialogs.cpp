@@ -1,6 +1,8 @@
 #include "dialogs.h"
 #include "screen.h"
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,12 +14,38 @@ QString gameTitle() { return QStringLiteral("Duskwander"); }
 
 static QString titleOr(const QString& title) { return title.isEmpty() ? gameTitle() : title; }
 
+namespace {
+
+// A dialog fits on the display, as the screens do however large they are drawn: Qt's own dialogs
+// open at their natural size, which at a large scale can be larger than the display (the Load
+// Character dialog's buttons lay off a 1600 by 1200 display at --scale 4). One larger than the
+// display's free room is made as small as it fits (not smaller than its controls need), and placed
+// with its frame on the display where there is room.
+void fitOnDisplay(QDialog& dialog)
+{
+    QScreen* display = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!display) return;
+    dialog.ensurePolished();
+    const QRect free = display->availableGeometry();
+    const QSize room = (free.size() - kWindowFrame).expandedTo(QSize(1, 1));
+    const QSize natural = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
+    if (natural.width() <= room.width() && natural.height() <= room.height()) return;
+    dialog.resize(natural.boundedTo(room).expandedTo(dialog.minimumSizeHint()));
+    const QPoint last = free.bottomRight() + QPoint(1, 1) - QPoint(dialog.width(), dialog.height()) -
+                        QPoint(kWindowFrame.width(), kWindowFrame.height());
+    const QPoint centred = free.center() - dialog.rect().center();
+    dialog.move(std::max(free.left(), std::min(centred.x(), last.x())), std::max(free.top(), std::min(centred.y(), last.y())));
+}
+
+} // namespace
+
 // Runs a dialog made on the heap, reads its answer and deletes it. A dialog that went with its
 // parent while it ran answers like a cancelled one (a default answer).
 template <typename D, typename Read>
 auto QtDialogs::answerOf(D* dialog, Read read) -> decltype(read(*dialog, 0))
 {
     QPointer<D> guard(dialog);
+    fitOnDisplay(*dialog);
     if (opening_) opening_(*dialog);
     const int result = dialog->exec();
     if (!guard) return {};

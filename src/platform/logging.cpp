@@ -14,6 +14,9 @@ void filter(QtMsgType type, const QMessageLogContext& context, const QString& me
 {
     if (message.startsWith(QLatin1String("This plugin does not support")) || message.startsWith(QLatin1String("QStandardPaths: ")))
         return;
+    // Qt's fonts without the shaping a script needs (a name in Devanagari): a line for every font
+    // tried, of no use to a player, whose text is drawn all the same with what the fonts have
+    if (message.startsWith(QLatin1String("  OpenType support missing for "))) return;
     QByteArray line;
     const QLatin1String category(context.category ? context.category : "");
     if (category.startsWith(QLatin1String("dusk."))) {

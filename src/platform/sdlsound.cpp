@@ -10,6 +10,8 @@
 #include <SDL_mixer.h>
 #include <condition_variable>
 #include <cstring>
+#include <cstdarg>
+#include <cstdio>
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <deque>
@@ -288,8 +290,32 @@ private:
         return false;
     }
 
+    // ALSA, which SDL loads to reach the sound device, writes its own lines on standard error when
+    // there is none (eight of them on a machine without a sound card), before the game's one line
+    // that says so: they go to the sound's debug lines instead (dusk.sound).
+    static void quietenAlsa()
+    {
+        using ErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return; // SDL will not find it either
+        const auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler) setHandler(&alsaSays);
+    }
+
+    static void alsaSays(const char* file, int line, const char*, int, const char* format, ...)
+    {
+        if (!logSound().isDebugEnabled()) return;
+        char text[512];
+        va_list values;
+        va_start(values, format);
+        std::vsnprintf(text, sizeof text, format, values);
+        va_end(values);
+        qCDebug(logSound, "ALSA: %s (%s:%d)", text, file, line);
+    }
+
     void start()
     {
+        quietenAlsa();
         if (!sdl_.load(libraries_.sdl) || !mix_.load(libraries_.mixer)) {
             const QString why = sdl_.problem().isEmpty() ? mix_.problem() : sdl_.problem();
             reportSoundProblemOnce(QStringLiteral("no sound (%1); the game goes on without sound").arg(why));

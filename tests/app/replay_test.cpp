@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -164,10 +165,19 @@ TEST(Replay, ThePlayersMouseAndKeysChangeNothingUntilEscapeHandsTheGameOver)
     EXPECT_TRUE(newButton->isVisible()) << "the player's New did nothing";
     EXPECT_FALSE(watched.status.has_value());
     EXPECT_TRUE(watched.replay->game().screens.clock().byHand());
+    // the screen says that it is a replay, in a strip of its own that takes no click, the screen's
+    // own texts and title as they are
+    const auto notice = [start] { return start->findChild<QLabel*>(QStringLiteral("replayNotice")); };
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_TRUE(notice()->isVisible());
+    EXPECT_EQ(notice()->text(), QStringLiteral("Replay: the mouse and the keys do nothing here. Escape takes over."));
+    EXPECT_TRUE(notice()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(start->windowTitle(), QStringLiteral("Character Selection"));
 
     // Escape: the replay stops and the game is the player's, its clock running by itself
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(watched.replay->handedOver());
+    EXPECT_EQ(notice(), nullptr);
     EXPECT_FALSE(watched.replay->game().screens.clock().byHand());
     EXPECT_EQ(watched.errors, QStringLiteral("duskwander: the replay stops at line 3; the game is yours\n"));
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(newButton));
