@@ -17,14 +17,24 @@ namespace {
 
 const QString kTick = PlayerAction::tick().line();
 
-// Counts a dialog as open while the player answers it.
-struct Answering {
-    explicit Answering(int& open) : open_(open) { ++open_; }
-    ~Answering() { --open_; }
-    int& open_;
-};
+const QString kCancelDialogs = PlayerAction::cancelDialogs().line();
 
 } // namespace
+
+// A dialog is open while the player answers it. Until the answer comes, the open lines answer it,
+// and whatever the game opens after it, with cancel-dialogs: a recording cut short now plays again
+// to the screen on show, its dialogs cancelled.
+template <typename Ask>
+auto SessionRecorder::ask(Ask ask) -> decltype(ask())
+{
+    struct Open {
+        explicit Open(int& open) : open_(open) { ++open_; }
+        ~Open() { --open_; }
+        int& open_;
+    } open(dialogsOpen_);
+    sync();
+    return ask();
+}
 
 SessionRecorder::SessionRecorder(Dialogs& inner, RecordingOutput& out, std::uint64_t seed, Clock clock)
     : inner_(inner), out_(out), clock_(std::move(clock))
@@ -80,12 +90,15 @@ QString SessionRecorder::currentLines() const
 
 QString SessionRecorder::unwritten() const
 {
-    // the tick under way goes with the ticks before it, as it will once the next action comes
-    const bool oneMoreTick = current_ == kTick && answers_.isEmpty();
+    // the tick under way goes with the ticks before it, as it will once the next action comes,
+    // unless it asks something
+    const bool asking = dialogsOpen_ > 0 && !current_.isEmpty();
+    const bool oneMoreTick = current_ == kTick && answers_.isEmpty() && !asking;
     const int ticks = ticks_ + (oneMoreTick ? 1 : 0);
     QString tail;
     if (ticks > 0) tail += PlayerAction::tick(ticks).line() + QLatin1Char('\n');
     for (const QString& a : answers_) tail += a + QLatin1Char('\n');
+    if (asking) tail += kCancelDialogs + QLatin1Char('\n');
     return oneMoreTick ? tail : tail + currentLines();
 }
 
@@ -182,20 +195,14 @@ void SessionRecorder::watch(Screen* screen)
 
 MsgAnswer SessionRecorder::messageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons)
 {
-    const MsgAnswer a = [&] {
-        Answering open(dialogsOpen_);
-        return inner_.messageBox(parent, text, title, buttons);
-    }();
+    const MsgAnswer a = ask([&] { return inner_.messageBox(parent, text, title, buttons); });
     answered(PlayerAction::answer(a == MsgAnswer::Yes ? "yes" : a == MsgAnswer::No ? "no" : "ok").line());
     return a;
 }
 
 QString SessionRecorder::inputBox(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText)
 {
-    const QString text = [&] {
-        Answering open(dialogsOpen_);
-        return inner_.inputBox(parent, prompt, title, defaultText);
-    }();
+    const QString text = ask([&] { return inner_.inputBox(parent, prompt, title, defaultText); });
     // an empty answer and a cancel are the same to the game
     answered((text.isEmpty() ? PlayerAction::inputCancel() : PlayerAction::input(text)).line());
     return text;
@@ -203,10 +210,7 @@ QString SessionRecorder::inputBox(QWidget* parent, const QString& prompt, const 
 
 QString SessionRecorder::fileDialog(QWidget* parent, const FileDialogSettings& settings)
 {
-    const QString path = [&] {
-        Answering open(dialogsOpen_);
-        return inner_.fileDialog(parent, settings);
-    }();
+    const QString path = ask([&] { return inner_.fileDialog(parent, settings); });
     answered((path.isEmpty() ? PlayerAction::fileCancel() : PlayerAction::file(QDir::current().relativeFilePath(path))).line());
     return path;
 }

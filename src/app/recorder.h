@@ -10,6 +10,9 @@
 // tick), so that a replay keeps the player's rhythm. What is not settled yet (the ticks, the answers
 // so far and the action in progress) goes to the output as its open lines (recordingfile.h), so
 // that a recording that ends suddenly still plays again up to the very action that was under way.
+// While a dialog is open they end with "cancel-dialogs" before that action, until the player's
+// answer takes its place: the recording of a game that dies with a dialog open plays again to the
+// screen it showed, its dialogs answered as a closed game answers them (cancelled).
 #include "../platform/dialogs.h"
 #include <QObject>
 #include <QSet>
@@ -58,6 +61,8 @@ private:
     void write(const QString& line);
     void writeTicks();
     void writeAnswers();
+    template <typename Ask>
+    auto ask(Ask ask) -> decltype(ask()); // a dialog, open until it returns
     QString currentLines() const; // the action in progress, after its pause
     void sync();                  // gives the output what was settled since, and the open lines
     void everySecond();

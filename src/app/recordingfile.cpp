@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,15 @@ void writeDying(int)
 // A library may end the program with exit() (Qt does when the X server goes): the open lines too.
 void writeDyingAtExit() { writeDying(0); }
 
+// Closes a file that cannot be recorded into, keeping the errno that says why.
+bool closeFailed(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+}
+
 } // namespace
 
 RecordingFile::~RecordingFile()
@@ -57,15 +67,26 @@ QString RecordingFile::open(const QString& path)
         waiting_ = true;
         return {};
     }
-    return QString::fromLocal8Bit(std::strerror(errno));
+    const QString why = lockedOut_ ? QStringLiteral("another game is recording into it") : QString::fromLocal8Bit(std::strerror(errno));
+    path_.clear(); // nothing to finish
+    return why;
 }
 
+// A file is locked for as long as the game writes it, and emptied only once it is locked: a second
+// game asked to record into it is refused before it has changed anything.
 bool RecordingFile::tryOpen()
 {
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat st {};
-    seekable_ = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd, &st) != 0) return closeFailed(fd);
+    const bool file = S_ISREG(st.st_mode);
+    if (file && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lockedOut_ = errno == EWOULDBLOCK;
+        return closeFailed(fd);
+    }
+    if (file && ::ftruncate(fd, 0) != 0) return closeFailed(fd);
+    seekable_ = file;
     fd_ = fd;
     waiting_ = false;
     static bool heard = false;

@@ -11,7 +11,8 @@
 // Opening never waits (a FIFO that nothing reads yet is opened once a reader comes, the lines kept
 // meanwhile), writing never waits (what a slow reader has not taken yet is kept), and a recording
 // that cannot be written (a full disk, a reader gone) is said once, after which nothing more is
-// written and the game plays on.
+// written and the game plays on. A file is the recording of one game at a time: while one records
+// into it, it is locked, and a second game asked to record there is refused.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -42,7 +43,9 @@ public:
     RecordingFile& operator=(const RecordingFile&) = delete;
     ~RecordingFile() override;
 
-    // Opens path for the recording; returns why it cannot be, or an empty text.
+    // Opens path for the recording; returns why it cannot be, or an empty text. A file is locked
+    // while the recording is written: one that another game records into is refused untouched
+    // ("another game is recording into it").
     QString open(const QString& path);
 
     // Told once, with the whole sentence, when the recording cannot be written.
@@ -75,6 +78,7 @@ private:
     int fd_ = -1;
     bool seekable_ = false;  // a regular file: the open lines are rewritten in place
     bool waiting_ = false;   // a FIFO that no program reads yet
+    bool lockedOut_ = false; // a file that another game records into
     bool stopped_ = false;   // failed: nothing more is written
     bool finished_ = false;
     off_t settledEnd_ = 0;   // a file: where the settled lines end

@@ -147,9 +147,11 @@ private:
         QAbstractButton* button = nullptr;
         std::function<void()> close = [&dialog] { dialog.reject(); };
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            // cancel-dialogs: No where the box asks Yes or No, else its OK, as a closed box answers
+            const bool no = a.text == QLatin1String("no") || (a.cancel && box->button(QMessageBox::No));
             button = box->button(a.text == QLatin1String("yes") ? QMessageBox::Yes
-                                 : a.text == QLatin1String("no") ? QMessageBox::No
-                                                                 : QMessageBox::Ok);
+                                 : no                           ? QMessageBox::No
+                                                                : QMessageBox::Ok);
             if (button) close = [button] { button->click(); };
         } else if (a.cancel) {
             button = buttonOf(dialog, QDialogButtonBox::RejectRole);

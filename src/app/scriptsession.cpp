@@ -69,13 +69,14 @@ MsgAnswer ScriptDialogs::messageBox(QWidget*, const QString& text, const QString
     const bool yesNo = buttons == MsgButtons::YesNo;
     log_ << QStringLiteral("msgbox title=%1 text=%2 buttons=%3")
                 .arg(quoted(title.isEmpty() ? gameTitle() : title), quoted(text), yesNo ? "yesno" : "ok");
-    if (!take(PlayerAction::Kind::Answer, QStringLiteral("message box %1").arg(quoted(text)))) return yesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    const MsgAnswer closed = yesNo ? MsgAnswer::No : MsgAnswer::Ok; // what a closed box answers
+    if (!take(PlayerAction::Kind::Answer, QStringLiteral("message box %1").arg(quoted(text))) || lastAnswer_.cancel) return closed;
     const QString& word = lastAnswer_.text;
     if (yesNo && word == QLatin1String("yes")) return MsgAnswer::Yes;
     if (yesNo && word == QLatin1String("no")) return MsgAnswer::No;
     if (!yesNo && word == QLatin1String("ok")) return MsgAnswer::Ok;
     problem_ = QStringLiteral("answer %1 does not fit the %2 message box %3").arg(word, yesNo ? "Yes/No" : "OK", quoted(text));
-    return yesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return closed;
 }
 
 QString ScriptDialogs::inputBox(QWidget*, const QString& prompt, const QString& title, const QString& defaultText)
@@ -103,6 +104,11 @@ QString ScriptDialogs::fileDialog(QWidget*, const FileDialogSettings& s)
 bool ScriptDialogs::take(PlayerAction::Kind kind, const QString& what)
 {
     if (!problem_.isEmpty()) return false;
+    if (!answers_.empty() && answers_.front().action.kind == PlayerAction::Kind::CancelDialogs) {
+        answers_.front().asked = true; // it answers the dialogs that follow too
+        lastAnswer_ = answers_.front().action;
+        return true;
+    }
     if (answers_.empty() || answers_.front().action.kind != kind) {
         problem_ = QStringLiteral("no answer queued for the %1").arg(what);
         return false;
@@ -190,8 +196,10 @@ void ScriptSession::take(const PlayerAction& action)
 
 std::optional<std::pair<int, QString>> ScriptSession::unaskedAnswer() const
 {
-    if (dialogs_.waiting().empty()) return std::nullopt;
-    return std::pair(dialogs_.waiting().front().line, QStringLiteral("this answer was never asked for"));
+    // a cancel-dialogs that answered a dialog is used, though it stays; those behind it never come
+    for (const ScriptDialogs::Answer& a : dialogs_.waiting())
+        if (!a.asked) return std::pair(a.line, QStringLiteral("this answer was never asked for"));
+    return std::nullopt;
 }
 
 void ScriptSession::start()

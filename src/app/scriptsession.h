@@ -36,12 +36,15 @@ void reportFailure(QTextStream& err, int line, const QString& reason);
 QString printable(const QString& text);
 
 // The dialogs answered from the script's queue. A dialog with no answer waiting is a failure of
-// the line that opened it. Every dialog is noted for the dialogs command.
+// the line that opened it. Once cancel-dialogs comes to the front of the queue it answers every
+// dialog that follows, as a closed one, and stays there. Every dialog is noted for the dialogs
+// command.
 class ScriptDialogs : public Dialogs {
 public:
     struct Answer {
         PlayerAction action;
-        int line = 0; // the line of the script that gave it
+        int line = 0;       // the line of the script that gave it
+        bool asked = false; // cancel-dialogs, which stays queued: a dialog took it
     };
 
     MsgAnswer messageBox(QWidget*, const QString& text, const QString& title, MsgButtons buttons) override;
@@ -63,7 +66,7 @@ protected:
         QString written, placed;
     };
     const FileAnswer& lastFile() const { return lastFile_; }
-    // The answer the last dialog took from the queue.
+    // The answer the last dialog took from the queue (cancel-dialogs: its Cancel or No pressed).
     const PlayerAction& lastAnswer() const { return lastAnswer_; }
 
 private:

@@ -162,6 +162,7 @@ QString PlayerAction::line() const
     case Kind::Answer: return QStringLiteral("answer %1").arg(text);
     case Kind::Input: return answerLine(QStringLiteral("input"), text, cancel);
     case Kind::File: return answerLine(QStringLiteral("file"), text, cancel);
+    case Kind::CancelDialogs: return QStringLiteral("cancel-dialogs");
     }
     return {};
 }
@@ -205,6 +206,10 @@ std::optional<PlayerAction> parseAction(const QString& command, const QString& r
         static const QStringList words = {QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("ok")};
         if (args.size() != 1 || !words.contains(args[0])) return wrong(QStringLiteral("answer needs yes, no or ok"));
         return PlayerAction::answer(args[0]);
+    }
+    if (command == QLatin1String("cancel-dialogs")) {
+        if (!args.isEmpty()) return wrong(QStringLiteral("cancel-dialogs takes nothing more"));
+        return PlayerAction::cancelDialogs();
     }
     // the texts of the dialogs: the rest of the line exactly as written, or escaped between quotes
     for (const auto& [name, kind] : {std::pair(QStringLiteral("input"), PlayerAction::Kind::Input),
@@ -288,6 +293,7 @@ QString PlayerActions::refusal(const PlayerAction& a) const
     case PlayerAction::Kind::Answer:
     case PlayerAction::Kind::Input:
     case PlayerAction::Kind::File:
+    case PlayerAction::Kind::CancelDialogs:
         return QStringLiteral("%1 answers a dialog: it waits for one to open").arg(a.line());
     }
     return {};

@@ -29,6 +29,7 @@ struct PlayerAction {
         Answer,  // answer yes|no|ok: the next message box
         Input,   // input TEXT, input-escaped "TEXT" or input-cancel: the next input box
         File,    // file PATH, file-escaped "PATH" or file-cancel: the next file dialog
+        CancelDialogs, // cancel-dialogs: every dialog from then on, answered as a closed one answers
     };
 
     Kind kind = Kind::Tick;
@@ -37,7 +38,7 @@ struct PlayerAction {
     QPoint at;        // ClickAt, in the screen's own pixels
     int count = 1;    // Tick
     QString text;     // Answer: yes, no or ok; Input: the text; File: the path; Key: the keys
-    bool cancel = false; // Input and File: the dialog cancelled
+    bool cancel = false; // Input, File and CancelDialogs: the dialog cancelled
 
     static PlayerAction click(const QString& form, const QString& control) { return make(Kind::Click, form, control); }
     static PlayerAction clickAt(const QString& form, QPoint at);
@@ -50,9 +51,17 @@ struct PlayerAction {
     static PlayerAction inputCancel() { return make(Kind::Input, {}, {}, {}, true); }
     static PlayerAction file(const QString& path) { return make(Kind::File, {}, {}, path); }
     static PlayerAction fileCancel() { return make(Kind::File, {}, {}, {}, true); }
+    // What the game's dialogs get once its window has gone (TERM, the X server lost, a crash): every
+    // one of them from then on counts as closed, a message box as its No or OK, an input box and a
+    // file dialog as cancelled. It stays queued, answering all of them; a recording cut short while
+    // a dialog is open ends with it.
+    static PlayerAction cancelDialogs() { return make(Kind::CancelDialogs, {}, {}, {}, true); }
 
     // An answer to a dialog, which waits for the dialog rather than acting at once.
-    bool isAnswer() const { return kind == Kind::Answer || kind == Kind::Input || kind == Kind::File; }
+    bool isAnswer() const
+    {
+        return kind == Kind::Answer || kind == Kind::Input || kind == Kind::File || kind == Kind::CancelDialogs;
+    }
 
     // The action as one line of a script. A text that a line cannot hold as it is (a line break, a
     // control character, blanks at its ends) is written in the escaped form, which reads back exactly.

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -76,6 +77,18 @@ void clickOn(Game& game, FormName form, const char* control)
     auto* w = screen->findChild<QWidget*>(QString::fromLatin1(control));
     ASSERT_NE(w, nullptr) << control;
     ASSERT_NE(screen->windowHandle(), nullptr);
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, w->mapTo(screen, w->rect().center()));
+    settleEvents();
+}
+
+// The same, the control named as a script names it: FORM.CONTROL.
+void clickOn(Game& game, const QString& target)
+{
+    const qsizetype dot = target.indexOf(QLatin1Char('.'));
+    Screen* screen = game.screens.find(target.left(dot));
+    ASSERT_NE(screen, nullptr) << qPrintable(target);
+    auto* w = screen->findChild<QWidget*>(target.mid(dot + 1));
+    ASSERT_NE(w, nullptr) << qPrintable(target);
     QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, w->mapTo(screen, w->rect().center()));
     settleEvents();
 }
@@ -309,8 +322,9 @@ private:
 };
 
 // However the program dies inside an action, a file or a FIFO being recorded ends with that action,
-// the ticks and answers before it: played again, it stops at the very action that failed. A fault
-// still gets the sanitizer's own report, with its stack, when the program runs under one.
+// the ticks and answers before it, and the dialog it died at counted as cancelled: played again, it
+// comes to the very action that failed and the screens it showed. A fault still gets the
+// sanitizer's own report, with its stack, when the program runs under one.
 TEST(Record, AProgramThatDiesInsideAnActionLeavesThatActionInTheRecording)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -354,15 +368,22 @@ TEST(Record, AProgramThatDiesInsideAnActionLeavesThatActionInTheRecording)
             reader.emplace(path);
         }
         EXPECT_EXIT(recordUntilDeath(path), c.ended, c.said);
+        if (inDeathTestChild()) continue; // a child runs the cases before its own too: it has only to die
         const QString script = reader ? reader->all() : readAll(path);
         QFile::remove(path);
-        EXPECT_TRUE(script.endsWith(QLatin1String("\nclick Encounter.moveahead\ntick 3\nclick Encounter.quit\n"))) << qPrintable(script);
+        const QLatin1String end("\nclick Encounter.moveahead\ntick 3\ncancel-dialogs\nclick Encounter.quit\n");
+        ASSERT_TRUE(script.endsWith(end)) << qPrintable(script);
 
-        // played again, it stops at the very action that failed
-        QString printed, errors;
-        EXPECT_EQ(playScript(script.toUtf8(), printed, errors), 1);
-        const int lines = int(script.count(QLatin1Char('\n')));
-        EXPECT_EQ(errors, QStringLiteral("line %1: no answer queued for the message box \"Are You Sure You Want to Exit This Game?\"\n").arg(lines));
+        // played again, it comes to the very action that failed, whose box counts as closed (No):
+        // the screens are those before it
+        QString printed, errors, dialogsBefore, screensBefore;
+        EXPECT_EQ(playScript(script.toUtf8() + "dialogs\nscreens\n", printed, errors), 0) << qPrintable(errors);
+        const QByteArray cut = script.chopped(end.size()).toUtf8() + "\nclick Encounter.moveahead\ntick 3\n";
+        ASSERT_EQ(playScript(cut + "dialogs\n", dialogsBefore, errors), 0) << qPrintable(errors);
+        ASSERT_EQ(playScript(cut + "screens\n", screensBefore, errors), 0) << qPrintable(errors);
+        EXPECT_EQ(printed, dialogsBefore +
+                               QStringLiteral("msgbox title=\"Exit Game?\" text=\"Are You Sure You Want to Exit This Game?\" buttons=yesno\n") +
+                               screensBefore);
     }
 }
 
@@ -500,6 +521,145 @@ TEST(Record, TermAtAnOpenDialogClosesTheGameWithTheRecordingWhole)
     EXPECT_TRUE(script.endsWith(QLatin1String("\nclick Encounter.moveahead\ntick 3\nanswer no\nclick Encounter.quit\n"))) << qPrintable(script);
     QString printed, errors;
     EXPECT_EQ(playScript(script.toUtf8() + "get infight\n", printed, errors), 0) << qPrintable(errors) << qPrintable(script);
+}
+
+// The open screens as the script mode's screens command prints them.
+QString screensOf(Game& game)
+{
+    QString lines;
+    for (Screen* s : game.screens.openScreens())
+        lines += s->formName() + QLatin1Char(' ') + quoted(s->windowTitle()) + QStringLiteral(" modal=") +
+                 (game.screens.isModal(s) ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char('\n');
+    return lines;
+}
+
+// A player who looks at the recording each time a dialog opens, as a game killed at that moment
+// would leave it, and at the screens then on show; then answers: a message box with its No or OK,
+// an input box and a file dialog with the next text given (an empty one cancels).
+class PeekingPlayer final : public Dialogs {
+public:
+    PeekingPlayer(const QString& settled, const TextRecording& out, QStringList texts)
+        : settled_(settled), out_(out), texts_(std::move(texts))
+    {
+    }
+    MsgAnswer messageBox(QWidget*, const QString&, const QString&, MsgButtons b) override
+    {
+        peek();
+        return b == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    }
+    QString inputBox(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        peek();
+        return texts_.isEmpty() ? QString() : texts_.takeFirst();
+    }
+    QString fileDialog(QWidget*, const FileDialogSettings&) override
+    {
+        peek();
+        return texts_.isEmpty() ? QString() : texts_.takeFirst();
+    }
+    void peek()
+    {
+        recordings << settled_ + out_.open_;
+        screens << screensOf(*game);
+    }
+    Game* game = nullptr;
+    QStringList recordings, screens; // at each dialog
+
+private:
+    const QString& settled_;
+    const TextRecording& out_;
+    QStringList texts_;
+};
+
+// While a dialog is open, the recording answers it with cancel-dialogs, just before the action that
+// opened it and after the answers given so far; the player's answer takes its place. A game killed
+// with a dialog open so leaves a recording that plays to the screens it showed, the dialogs
+// cancelled: a cancelled name box asks again, and a save that failed says so in a box of its own.
+TEST(Record, ADialogOpenWhenTheGameDiesIsRecordedAsCancelled)
+{
+    const QString nowhere = QStringLiteral("no-such-folder-of-record-tests/x.rpg");
+    ASSERT_FALSE(QFileInfo::exists(QFileInfo(nowhere).path()));
+    const QStringList toTheName = {"cselect.Command2", "cselect.Create", "cselect.charname"};
+    const QStringList toTheView = toTheName + QStringList{"cselect.Continue"};
+    const struct Case {
+        const char* what;
+        QStringList clicks;
+        QStringList texts;        // for the input boxes and file dialogs, in turn
+        QStringList whileOpen;    // how the recording ends at each dialog
+        QString answered;         // how it ends once the last click is over
+    } cases[] = {
+        {"a name given", toTheName, {"Ada"},
+         {"click cselect.Create\ncancel-dialogs\nclick cselect.charname\n"},
+         "click cselect.Create\ninput Ada\nclick cselect.charname\n"},
+        {"the name box cancelled: asked again", toTheName, {"", "Bo"},
+         {"click cselect.Create\ncancel-dialogs\nclick cselect.charname\n",
+          "click cselect.Create\ninput-cancel\ncancel-dialogs\nclick cselect.charname\n"},
+         "click cselect.Create\ninput-cancel\ninput Bo\nclick cselect.charname\n"},
+        {"the Exit Game box", toTheView + QStringList{"Cview.Exit"}, {"Ada"},
+         {"click cselect.Create\ncancel-dialogs\nclick cselect.charname\n",
+          "click cselect.Continue\ncancel-dialogs\nclick Cview.Exit\n"},
+         "click cselect.Continue\nanswer no\nclick Cview.Exit\n"},
+        {"a save cancelled", toTheView + QStringList{"Cview.SaveChar"}, {"Ada", ""},
+         {"click cselect.Create\ncancel-dialogs\nclick cselect.charname\n",
+          "click cselect.Continue\ncancel-dialogs\nclick Cview.SaveChar\n"},
+         "click cselect.Continue\nfile-cancel\nclick Cview.SaveChar\n"},
+        {"a save that fails", toTheView + QStringList{"Cview.SaveChar"}, {"Ada", nowhere},
+         {"click cselect.Create\ncancel-dialogs\nclick cselect.charname\n",
+          "click cselect.Continue\ncancel-dialogs\nclick Cview.SaveChar\n",
+          "click cselect.Continue\nfile " + nowhere + "\ncancel-dialogs\nclick Cview.SaveChar\n"},
+         "click cselect.Continue\nfile " + nowhere + "\nanswer ok\nclick Cview.SaveChar\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString settled;
+        TextRecording out(settled);
+        PeekingPlayer player(settled, out, c.texts);
+        QString recording, screens;
+        {
+            RecordedGame session(player, out, 31);
+            player.game = &session.game;
+            session.game.screens.show(forms::cselect);
+            settleEvents();
+            for (const QString& click : c.clicks) clickOn(session.game, click);
+            recording = settled + out.open_;
+            screens = screensOf(session.game);
+        }
+        ASSERT_EQ(player.recordings.size(), c.whileOpen.size());
+        EXPECT_TRUE(recording.endsWith(c.answered)) << qPrintable(recording);
+        player.recordings << recording;
+        player.screens << screens;
+        for (qsizetype k = 0; k < player.recordings.size(); ++k) {
+            const QString& cut = player.recordings[k];
+            if (k < c.whileOpen.size()) EXPECT_TRUE(cut.endsWith(c.whileOpen[k])) << qPrintable(cut);
+            // played again, it comes to the screens the game showed then
+            QString printed, errors;
+            EXPECT_EQ(playScript(cut.toUtf8() + "screens\n", printed, errors), 0) << qPrintable(errors) << qPrintable(cut);
+            EXPECT_EQ(printed, player.screens[k]) << qPrintable(cut);
+        }
+    }
+}
+
+// A tick that opens a dialog is no longer one of the ticks before it: cancel-dialogs goes before it.
+TEST(Record, ATickThatOpensADialogStandsAfterTheTicksBeforeIt)
+{
+    QString settled;
+    TextRecording out(settled);
+    PeekingPlayer player(settled, out, {"Ada"});
+    RecordedGame session(player, out, 4242);
+    player.game = &session.game;
+    walkIn(session.game);
+    tick(session.game, 2);
+    // a handler of the road's timer that asks the player something, as none of the game's does yet
+    GameTimer* timer = session.game.screens.find(forms::Encounter)->findChild<GameTimer*>();
+    ASSERT_NE(timer, nullptr);
+    QObject::connect(timer, &GameTimer::timeout, &session.game.screens, [&session] {
+        session.game.dialogs.messageBox(nullptr, QStringLiteral("Onward?"), {}, MsgButtons::YesNo);
+    });
+    tick(session.game, 1);
+    ASSERT_EQ(player.recordings.size(), 2);
+    EXPECT_TRUE(player.recordings[1].endsWith(QLatin1String("\nclick Encounter.moveahead\ntick 2\ncancel-dialogs\ntick\n")))
+        << qPrintable(player.recordings[1]);
+    EXPECT_TRUE(out.open_.endsWith(QLatin1String("tick 2\nanswer no\ntick\n"))) << qPrintable(settled + out.open_);
 }
 
 // A pipe cannot take a line back: each action goes once the game has been quiet for a second, a run

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,35 @@ struct Troubles {
     }
     QStringList said;
 };
+
+// A file is one game's recording at a time: a second recording into it, by its name or another name
+// of the same file, is refused and leaves it as it is, while the first goes on; once the first is
+// done, a new recording takes the file and starts it afresh.
+TEST(RecordingFile, ASecondRecordingIntoTheSameFileIsRefused)
+{
+    const QString path = scratch(QStringLiteral("locked.script"));
+    const QString link = scratch(QStringLiteral("locked-link.script"));
+    auto first = std::make_unique<RecordingFile>();
+    ASSERT_EQ(first->open(path), QString());
+    first->update("seed 1\n", "click a.b\n");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    for (const QString& name : {path, link}) {
+        RecordingFile second;
+        Troubles troubles(second);
+        EXPECT_EQ(second.open(name), QStringLiteral("another game is recording into it"));
+        second.update("seed 2\n", "");
+        second.finish();
+        EXPECT_TRUE(troubles.said.isEmpty()) << qPrintable(troubles.said.join(QLatin1Char('\n')));
+        EXPECT_EQ(contents(path), QByteArray("seed 1\nclick a.b\n"));
+    }
+    first->update("", "click c.d\n");
+    EXPECT_EQ(contents(path), QByteArray("seed 1\nclick c.d\n"));
+    first.reset();
+    RecordingFile next;
+    EXPECT_EQ(next.open(link), QString());
+    EXPECT_EQ(contents(path), QByteArray());
+    QFile::remove(link);
+}
 
 // A file holds the settled lines, then the open ones as they stand now, and nothing after them.
 TEST(RecordingFile, AFileHoldsTheSettledLinesThenTheOpenOnes)

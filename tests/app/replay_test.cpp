@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,9 +82,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
+            // a dialog's button by its text, a screen's by its name (a file dialog's view buttons,
+            // with no text, held down while chosen, are none of the replay's)
             if (auto* b = qobject_cast<QAbstractButton*>(watched); b && b->isDown()) {
-                const QString name = b->window()->objectName().isEmpty() ? b->text().remove(QLatin1Char('&')) : b->objectName();
-                if (pressed.isEmpty() || pressed.back() != name) pressed << name;
+                const bool inDialog = qobject_cast<QDialog*>(b->window());
+                const QString name = inDialog ? b->text().remove(QLatin1Char('&')) : b->objectName();
+                if (!name.isEmpty() && (pressed.isEmpty() || pressed.back() != name)) pressed << name;
             }
             if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && qobject_cast<QInputDialog*>(edit->window()))
                 if (typed.isEmpty() || typed.back() != edit->text()) typed << edit->text();
@@ -137,6 +141,39 @@ TEST(Replay, ShowsEachClickPressedAndEachDialogAnsweredOnScreen)
     EXPECT_TRUE(onlooker.typed.contains(QStringLiteral("A")) && onlooker.typed.contains(QStringLiteral("Ad")) &&
                 onlooker.typed.back() == QStringLiteral("Ada"))
         << qPrintable(onlooker.typed.join(QLatin1Char('|')));
+}
+
+// cancel-dialogs, with which a recording cut short at an open dialog ends: each dialog from there
+// on is shown and closed as a closed game's dialogs are, by its Cancel or No, or its OK where that
+// is all it has; the game comes where the script mode's does.
+TEST(Replay, CancelDialogsPressesEachDialogsCancelOrNo)
+{
+    QTemporaryDir folder;
+    const QByteArray toTheName = "seed 5\nclick cselect.Command2\nclick cselect.Create\n";
+    const QByteArray toTheView = toTheName + "input Ada\nclick cselect.charname\nclick cselect.Continue\n";
+    const struct Case {
+        QByteArray script;
+        QStringList pressed, dialogs;
+    } cases[] = {
+        // both name boxes cancelled (the same button pressed twice in a row is noted once)
+        {toTheName + "cancel-dialogs\nclick cselect.charname\nscreens\n",
+         {"Command2", "Create", "charname", "Cancel"},
+         {"Enter a Name for Your  Warrior", "You Must Enter a Name for Your  Warrior"}},
+        {toTheView + "file no-such-folder/Ada.rpg\ncancel-dialogs\nclick Cview.SaveChar\nclick Cview.Exit\nclick Cview.SaveChar\nscreens\n",
+         {"Command2", "Create", "charname", "OK", "Continue", "SaveChar", "Save", "OK", "Exit", "No", "SaveChar", "Cancel"},
+         {"Enter a Name for Your  Warrior", "Your Character was Not Saved!\r\nAda.rpg\r\nNo such file or directory",
+          "Are You Sure You Want to Exit This Game?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.toStdString());
+        Onlooker onlooker;
+        Watched watched(c.script, folder.path());
+        ASSERT_TRUE(watched.ended());
+        EXPECT_EQ(*watched.status, 0) << qPrintable(watched.errors);
+        EXPECT_EQ(watched.printed, scriptModePrints(c.script, folder.path()));
+        EXPECT_EQ(onlooker.pressed, c.pressed);
+        EXPECT_EQ(onlooker.dialogs, c.dialogs);
+    }
 }
 
 TEST(Replay, ThePlayersMouseAndKeysChangeNothingUntilEscapeHandsTheGameOver)

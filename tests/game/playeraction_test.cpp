@@ -42,6 +42,7 @@ TEST(PlayerAction, EveryActionReadsBackFromItsLine)
         {PlayerAction::file("saves/one.rpg"), "file saves/one.rpg"},
         {PlayerAction::file("two\nlines.rpg"), "file-escaped \"two\\nlines.rpg\""},
         {PlayerAction::fileCancel(), "file-cancel"},
+        {PlayerAction::cancelDialogs(), "cancel-dialogs"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.action.line(), QString::fromUtf8(c.line));
@@ -73,6 +74,7 @@ TEST(PlayerAction, LinesWrittenWronglyAreRefusedWithTheReason)
         {"tick 1 2", "tick takes a count"},
         {"answer maybe", "answer needs yes, no or ok"},
         {"input-cancel now", "input-cancel takes nothing more"},
+        {"cancel-dialogs all", "cancel-dialogs takes nothing more"},
         {"file", "file needs a path"},
         {"file-escaped \"\"", "file needs a path"},
         {"input-escaped Bob", "Bob does not begin with a double quote"},
