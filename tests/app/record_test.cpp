@@ -630,7 +630,9 @@ TEST(Record, ADialogOpenWhenTheGameDiesIsRecordedAsCancelled)
         player.screens << screens;
         for (qsizetype k = 0; k < player.recordings.size(); ++k) {
             const QString& cut = player.recordings[k];
-            if (k < c.whileOpen.size()) EXPECT_TRUE(cut.endsWith(c.whileOpen[k])) << qPrintable(cut);
+            if (k < c.whileOpen.size()) {
+                EXPECT_TRUE(cut.endsWith(c.whileOpen[k])) << qPrintable(cut);
+            }
             // played again, it comes to the screens the game showed then
             QString printed, errors;
             EXPECT_EQ(playScript(cut.toUtf8() + "screens\n", printed, errors), 0) << qPrintable(errors) << qPrintable(cut);
