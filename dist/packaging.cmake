@@ -95,7 +95,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # duskwander_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links, as dpkg-shlibdeps finds them; and those it opens itself when the
-# sound starts (src/platform/sdlsound.h names them), the General MIDI soundfont the music plays
+# sound starts (src/sound/sdlsound.h names them), the General MIDI soundfont the music plays
 # through, and the fonts whose metrics the screens are laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

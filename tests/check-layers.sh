@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# The layers run one way: each folder of src/ may include only itself and the folders below it.
-#   core <- platform <- media <- game <- screens, towns, expedition, shop, testpanel <- app
+# The rooms of src/ are layered one way: each folder may include only itself and the folders below it.
+#   core <- system <- widgets <- sound, access, pictures <- game
+#        <- screens, towns, expedition, shop, testpanel <- app
 # Prints every #include that points upward or sideways and fails when there is one.
 set -euo pipefail
 src=${1:-$(dirname "$0")/../src}
 declare -A below=(
   [core]=""
-  [platform]=""
-  [media]="core platform"
-  [game]="core platform media"
-  [screens]="core platform media game"
-  [towns]="core platform media game"
-  [expedition]="core platform media game"
-  [shop]="core platform media game"
-  [testpanel]="core platform media game"
-  [app]="core platform media game screens towns expedition shop testpanel"
+  [system]="core"
+  [widgets]="core system"
+  [sound]="core system widgets"
+  [access]="core system widgets"
+  [pictures]="core system widgets"
+  [game]="core system widgets sound access pictures"
+  [screens]="core system widgets sound access pictures game"
+  [towns]="core system widgets sound access pictures game"
+  [expedition]="core system widgets sound access pictures game"
+  [shop]="core system widgets sound access pictures game"
+  [testpanel]="core system widgets sound access pictures game"
+  [app]="core system widgets sound access pictures game screens towns expedition shop testpanel"
 )
 bad=0
 for dir in "$src"/*/; do

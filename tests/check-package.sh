@@ -71,7 +71,7 @@ names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//')
 for needed in libqt6widgets6 libqt6svg6 timgm6mb-soundfont fonts-liberation2; do
   check "a dependency on $needed" grep -qxF "$needed" <<<"$names"
 done
-for soname in $(grep -o '"lib[A-Za-z0-9_.-]*\.so\.[0-9]*"' "$root/src/platform/sdlsound.h" | tr -d '"'); do
+for soname in $(grep -o '"lib[A-Za-z0-9_.-]*\.so\.[0-9]*"' "$root/src/sound/sdlsound.h" | tr -d '"'); do
   owner=$(dpkg -S "*/$soname" 2>/dev/null | head -n 1 | cut -d: -f1)
   check "a dependency on ${owner:-the package of $soname}, which the sound thread opens" grep -qxF "${owner:-?}" <<<"$names"
 done

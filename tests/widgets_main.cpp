@@ -1,6 +1,6 @@
 // The main() of every test that drives real widgets: Qt's offscreen platform unless a display is
 // asked for, the game's message filter, one QApplication, then the tests.
-#include "platform/logging.h"
+#include "system/logging.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "look.h"
-#include "../platform/accessibility.h"
-#include "../platform/firstframe.h"
-#include "../media/pictures.h"
+#include "../access/accessibility.h"
+#include "../widgets/firstframe.h"
+#include "../pictures/pictures.h"
 #include <QApplication>
 #include <QFont>
 #include <QIcon>

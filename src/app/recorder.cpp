@@ -1,10 +1,10 @@
 #include "recorder.h"
-#include "recordingfile.h"
+#include "../system/recordingfile.h"
 #include "../game/playeraction.h"
-#include "../platform/clicklabel.h"
-#include "../platform/gametimer.h"
-#include "../platform/picturebox.h"
-#include "../platform/screen.h"
+#include "../widgets/clicklabel.h"
+#include "../widgets/gametimer.h"
+#include "../widgets/picturebox.h"
+#include "../widgets/screen.h"
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>

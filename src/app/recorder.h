@@ -13,7 +13,7 @@
 // While a dialog is open they end with "cancel-dialogs" before that action, until the player's
 // answer takes its place: the recording of a game that dies with a dialog open plays again to the
 // screen it showed, its dialogs answered as a closed game answers them (cancelled).
-#include "../platform/dialogs.h"
+#include "../widgets/dialogs.h"
 #include <QObject>
 #include <QSet>
 #include <QStringList>

@@ -12,7 +12,7 @@
 // the game over to the player, and a window's close button ends the program. A recording may come
 // from anyone: the files the replay saves, loads and writes lie in a temporary folder of its own
 // (replayfolder.h), and the script is held as no more than its own bytes.
-#include "replayfolder.h"
+#include "../system/replayfolder.h"
 #include "scriptsession.h"
 #include "scripttext.h"
 #include <QDir>

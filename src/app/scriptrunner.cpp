@@ -1,6 +1,6 @@
 #include "scriptrunner.h"
 #include "scriptsession.h"
-#include "../platform/picturebox.h"
+#include "../widgets/picturebox.h"
 
 namespace dusk {
 

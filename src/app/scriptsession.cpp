@@ -1,9 +1,9 @@
 #include "scriptsession.h"
 #include "screens.h"
 #include "../game/forms.h"
-#include "../platform/gametimer.h"
-#include "../platform/picturebox.h"
-#include "../platform/settle.h"
+#include "../widgets/gametimer.h"
+#include "../widgets/picturebox.h"
+#include "../widgets/settle.h"
 #include "../core/savefile.h"
 #include <QAbstractButton>
 #include <QBuffer>

@@ -6,9 +6,9 @@
 #include "../game/game.h"
 #include "../game/playeraction.h"
 #include "../game/statevars.h"
-#include "../platform/dialogs.h"
-#include "../platform/random.h"
-#include "../platform/soundoutput.h"
+#include "../widgets/dialogs.h"
+#include "../system/random.h"
+#include "../sound/soundoutput.h"
 #include "scripttext.h"
 #include <QHash>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "windowscale.h"
-#include "../platform/screen.h"
+#include "../widgets/screen.h"
 #include <QScreen>
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "../core/numeric.h"
 #include "../game/game.h"
 #include "../game/statustext.h"
-#include "../platform/random.h"
+#include "../system/random.h"
 
 namespace dusk {
 

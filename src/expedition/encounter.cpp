@@ -3,7 +3,7 @@
 #include "../game/forms.h"
 #include "../game/game.h"
 #include "../game/statustext.h"
-#include "../platform/dialogs.h"
+#include "../widgets/dialogs.h"
 
 namespace dusk {
 

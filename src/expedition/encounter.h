@@ -12,8 +12,8 @@
 //   story.cpp       the story opponents and what their fights lead to
 //   death.cpp       death
 #include "../core/state.h"
-#include "../platform/gametimer.h"
-#include "../platform/screen.h"
+#include "../widgets/gametimer.h"
+#include "../widgets/screen.h"
 #include "ui_encounter.h"
 
 namespace dusk {

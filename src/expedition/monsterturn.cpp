@@ -3,7 +3,7 @@
 #include "../core/expeditionrules.h"
 #include "../core/numeric.h"
 #include "../game/game.h"
-#include "../platform/random.h"
+#include "../system/random.h"
 
 namespace dusk {
 

@@ -2,7 +2,7 @@
 #include "encounter.h"
 #include "../core/numeric.h"
 #include "../game/game.h"
-#include "../platform/random.h"
+#include "../system/random.h"
 
 namespace dusk {
 

@@ -7,7 +7,7 @@
 #include "../game/forms.h"
 #include "../game/game.h"
 #include "../game/statustext.h"
-#include "../platform/random.h"
+#include "../system/random.h"
 
 namespace dusk {
 

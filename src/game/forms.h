@@ -1,7 +1,7 @@
 #pragma once
 // Every screen of the game, by the name the game gives it. Screens open and close one another
 // through these constants; the program registers a screen class for each (app/screens.cpp).
-#include "../platform/screen.h"
+#include "../widgets/screen.h"
 
 namespace dusk::forms {
 

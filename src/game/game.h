@@ -3,10 +3,10 @@
 // and the services every screen uses. Screens get it by reference; nothing else is global.
 #include "../core/shopstate.h"
 #include "../core/state.h"
-#include "../media/musicservice.h"
-#include "../media/pictures.h"
-#include "../platform/dialogs.h"
-#include "../platform/screen.h"
+#include "../sound/musicservice.h"
+#include "../pictures/pictures.h"
+#include "../widgets/dialogs.h"
+#include "../widgets/screen.h"
 #include <QString>
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "playeraction.h"
 #include "game.h"
-#include "../platform/clicklabel.h"
-#include "../platform/gametimer.h"
-#include "../platform/picturebox.h"
-#include "../platform/playerinput.h"
-#include "../platform/settle.h"
+#include "../widgets/clicklabel.h"
+#include "../widgets/gametimer.h"
+#include "../widgets/picturebox.h"
+#include "../widgets/playerinput.h"
+#include "../widgets/settle.h"
 #include <algorithm>
 #include <QAbstractButton>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
 #include "characterfile.h"
 #include "../game/game.h"
 #include "../core/savefile.h"
-#include "../platform/dialogs.h"
-#include "../platform/logging.h"
+#include "../widgets/dialogs.h"
+#include "../system/logging.h"
 #include <QFileInfo>
 
 namespace dusk {

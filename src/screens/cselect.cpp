@@ -5,9 +5,9 @@
 #include "../core/classrules.h"
 #include "../core/numeric.h"
 #include "../core/savefile.h"
-#include "../platform/caption.h"
-#include "../platform/dialogs.h"
-#include "../platform/random.h"
+#include "../widgets/caption.h"
+#include "../widgets/dialogs.h"
+#include "../system/random.h"
 
 namespace dusk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start screen: create a character (class, description, portrait, name) or load one, and the
 // only way to end the program from within the game.
-#include "../platform/screen.h"
+#include "../widgets/screen.h"
 #include "ui_cselect.h"
 
 namespace dusk {

@@ -4,7 +4,7 @@
 #include "../game/game.h"
 #include "../game/statustext.h"
 #include "../core/classrules.h"
-#include "../platform/dialogs.h"
+#include "../widgets/dialogs.h"
 
 namespace dusk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The character view: the whole character, where levels are gained, the character saved and
 // loaded, the realm entered, and the Ring of Return used.
-#include "../platform/screen.h"
+#include "../widgets/screen.h"
 #include "ui_cview.h"
 
 namespace dusk {

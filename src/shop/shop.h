@@ -2,7 +2,7 @@
 // The equipment shop: opened over a town, it shows the town's stock one category at a time; a
 // picked item becomes the pending purchase and the merchant is called to price it.
 #include "../core/state.h"
-#include "../platform/screen.h"
+#include "../widgets/screen.h"
 #include "ui_shop.h"
 
 namespace dusk {

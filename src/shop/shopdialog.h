@@ -1,7 +1,7 @@
 #pragma once
 // The merchant: prices the pending purchase with its trade-in credit and sells it, refuses it, or
 // on the first pick of a town visit offers to buy the potions the character's class cannot use.
-#include "../platform/screen.h"
+#include "../widgets/screen.h"
 #include "ui_shopdialog.h"
 
 namespace dusk {

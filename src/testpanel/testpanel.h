@@ -3,7 +3,7 @@
 // a spell and two abilities by their messages alone. Only the expedition screen's hidden button
 // opens it.
 #include "../core/state.h"
-#include "../platform/screen.h"
+#include "../widgets/screen.h"
 #include "ui_test.h"
 
 namespace dusk {

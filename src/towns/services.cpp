@@ -4,9 +4,9 @@
 #include "../core/dialogue.h"
 #include "../core/numeric.h"
 #include "../game/game.h"
-#include "../platform/clicklabel.h"
-#include "../platform/picturebox.h"
-#include "../platform/random.h"
+#include "../widgets/clicklabel.h"
+#include "../widgets/picturebox.h"
+#include "../system/random.h"
 #include <QLabel>
 
 namespace dusk {

@@ -5,9 +5,9 @@
 #include "../game/forms.h"
 #include "../game/game.h"
 #include "../game/statustext.h"
-#include "../platform/clicklabel.h"
-#include "../platform/dialogs.h"
-#include "../platform/picturebox.h"
+#include "../widgets/clicklabel.h"
+#include "../widgets/dialogs.h"
+#include "../widgets/picturebox.h"
 #include <QPushButton>
 
 namespace dusk {

@@ -4,7 +4,7 @@
 // file; the handlers live here once and find the controls by their names.
 #include "../core/dialogue.h"
 #include "../core/state.h"
-#include "../platform/screen.h"
+#include "../widgets/screen.h"
 
 class QLabel;
 class QPushButton;

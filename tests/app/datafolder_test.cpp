@@ -3,9 +3,9 @@
 // a program with no data anywhere.
 #include "app/datafolder.h"
 #include "game/game.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "widgets/dialogs.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>

@@ -6,16 +6,16 @@
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
-#include "platform/clicklabel.h"
-#include "platform/dialogs.h"
-#include "platform/gametimer.h"
-#include "platform/narrator.h"
-#include "platform/picturebox.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "widgets/clicklabel.h"
+#include "widgets/dialogs.h"
+#include "widgets/gametimer.h"
+#include "access/narrator.h"
+#include "widgets/picturebox.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include <QApplication>
 #include <QPushButton>
-#include "platform/settle.h"
+#include "widgets/settle.h"
 #include <gtest/gtest.h>
 #include <ostream>
 

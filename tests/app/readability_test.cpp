@@ -16,9 +16,9 @@
 #include "core/expeditionrules.h"
 #include "game/forms.h"
 #include "game/game.h"
-#include "media/pictures.h"
-#include "platform/clicklabel.h"
-#include "platform/picturebox.h"
+#include "pictures/pictures.h"
+#include "widgets/clicklabel.h"
+#include "widgets/picturebox.h"
 #include "shop/catalogue.h"
 #include <QApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
-#include "platform/dialogs.h"
-#include "platform/gametimer.h"
-#include "platform/playerinput.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "widgets/dialogs.h"
+#include "widgets/gametimer.h"
+#include "widgets/playerinput.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>

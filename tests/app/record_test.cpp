@@ -1,17 +1,17 @@
 // A session played through the real widgets and recorded (duskwander --record) plays again in the
 // script mode to the same state: same character, same trip, same monster.
 #include "app/recorder.h"
-#include "app/recordingfile.h"
+#include "system/recordingfile.h"
 #include "app/screens.h"
 #include "app/scriptrunner.h"
 #include "app/scripttext.h"
 #include "game/forms.h"
 #include "game/game.h"
 #include "game/statevars.h"
-#include "platform/gametimer.h"
-#include "platform/random.h"
-#include "platform/settle.h"
-#include "platform/soundoutput.h"
+#include "widgets/gametimer.h"
+#include "system/random.h"
+#include "widgets/settle.h"
+#include "sound/soundoutput.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -21,7 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include "core/savefile.h"
-#include "platform/closesignals.h"
+#include "system/closesignals.h"
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Where a recording goes: a file that always holds what is known, a FIFO opened without waiting for
 // its reader, a reader that goes, a full disk; and the signals that close the game.
-#include "app/recordingfile.h"
-#include "platform/closesignals.h"
-#include "platform/lastwords.h"
+#include "system/recordingfile.h"
+#include "system/closesignals.h"
+#include "system/lastwords.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

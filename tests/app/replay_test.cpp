@@ -3,7 +3,7 @@
 // to its own folder, and the clock that runs only by the recording's ticks. That it ends where the
 // script mode ends is checked on the scenarios (tests/CMakeLists.txt).
 #include "app/replay.h"
-#include "app/replayfolder.h"
+#include "system/replayfolder.h"
 #include "core/savefile.h"
 #include "app/scriptrunner.h"
 #include "app/scripttext.h"

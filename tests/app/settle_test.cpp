@@ -1,6 +1,6 @@
 // The script mode lets everything the handlers left for later happen before its next line, however
 // long the chain of things that set off one another, and stops on a chain that never ends.
-#include "platform/settle.h"
+#include "widgets/settle.h"
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>

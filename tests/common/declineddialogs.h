@@ -1,7 +1,7 @@
 #pragma once
 // Dialogs that a test does not care about: every message box is declined (OK, or No where it
 // asks), every input box and file dialog cancelled.
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace dusk {
 

@@ -5,9 +5,9 @@
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "widgets/dialogs.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include <QCoreApplication>
 #include <QPushButton>
 #include <utility>

@@ -5,8 +5,8 @@
 #include "app/look.h"
 #include "app/screens.h"
 #include "game/game.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include <QApplication>
 
 namespace dusk {

@@ -6,15 +6,15 @@
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
-#include "platform/dialogs.h"
-#include "platform/gametimer.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "widgets/dialogs.h"
+#include "widgets/gametimer.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include "platform/settle.h"
+#include "widgets/settle.h"
 #include <gtest/gtest.h>
 
 namespace dusk {

@@ -4,9 +4,9 @@
 #include "core/savefile.h"
 #include "game/game.h"
 #include "game/statevars.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "widgets/dialogs.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>

@@ -1,5 +1,5 @@
 #include "report.h"
-#include "platform/lastwords.h"
+#include "system/lastwords.h"
 #include <QtGlobal>
 #include <csignal>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // fractions too).
 #include "../common/screensgame.h"
 #include "game/forms.h"
-#include "platform/picturebox.h"
+#include "widgets/picturebox.h"
 #include <QImage>
 #include <QLabel>
 #include <cmath>

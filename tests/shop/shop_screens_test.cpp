@@ -5,10 +5,10 @@
 #include "app/screens.h"
 #include "game/forms.h"
 #include "game/game.h"
-#include "platform/dialogs.h"
-#include "platform/picturebox.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "widgets/dialogs.h"
+#include "widgets/picturebox.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include "shopper.h"
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "../common/screensgame.h"
 #include "core/dialogue.h"
 #include "game/forms.h"
-#include "platform/clicklabel.h"
+#include "widgets/clicklabel.h"
 #include <QApplication>
 #include <QPaintEngine>
 #include <QPainter>

@@ -13,11 +13,11 @@
 #include "game/game.h"
 #include "game/playeraction.h"
 #include "common/toolcommandline.h"
-#include "platform/logging.h"
-#include "platform/picturebox.h"
-#include "platform/random.h"
-#include "platform/settle.h"
-#include "platform/soundoutput.h"
+#include "system/logging.h"
+#include "widgets/picturebox.h"
+#include "system/random.h"
+#include "widgets/settle.h"
+#include "sound/soundoutput.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMap>

@@ -3,7 +3,7 @@
 #include "game/forms.h"
 #include "game/game.h"
 #include "game/playeraction.h"
-#include "platform/gametimer.h"
+#include "widgets/gametimer.h"
 #include "shop/catalogue.h"
 #include <QAbstractButton>
 #include <QRadioButton>

@@ -6,7 +6,7 @@
 // and flees when a fight goes badly. Every choice is one of the player's actions, taken through the
 // same path as a click: the policy only reads the state to choose.
 #include "game/playeraction.h"
-#include "platform/dialogs.h"
+#include "widgets/dialogs.h"
 #include <QPointer>
 #include <QSet>
 #include <QString>

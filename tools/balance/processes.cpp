@@ -1,5 +1,5 @@
 #include "processes.h"
-#include "platform/closesignals.h"
+#include "system/closesignals.h"
 #include <algorithm>
 #include <atomic>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The yardstick for the game's start: the smallest Qt Widgets program with a window like the
 // game's first screen (a title, a label and a button).
-#include "platform/firstframe.h"
+#include "widgets/firstframe.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>

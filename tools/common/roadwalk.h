@@ -6,10 +6,10 @@
 #include "core/classrules.h"
 #include "game/forms.h"
 #include "game/game.h"
-#include "platform/dialogs.h"
-#include "platform/gametimer.h"
-#include "platform/random.h"
-#include "platform/soundoutput.h"
+#include "widgets/dialogs.h"
+#include "widgets/gametimer.h"
+#include "system/random.h"
+#include "sound/soundoutput.h"
 #include <QPushButton>
 #include <functional>
 

@@ -4,7 +4,7 @@
 //   dusk-travelbench [STEPS]
 #include "common/roadwalk.h"
 #include "common/toolcommandline.h"
-#include "platform/logging.h"
+#include "system/logging.h"
 #include <QApplication>
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "musicservice.h"
-#include "../platform/soundoutput.h"
+#include "soundoutput.h"
 
 namespace dusk {
 

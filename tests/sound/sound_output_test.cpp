@@ -1,7 +1,7 @@
 // Sound really comes out: SDL's disk driver writes what would have gone to the speakers into a
 // file, and the game's waves and music must leave more than silence there.
-#include "media/musicservice.h"
-#include "platform/sdlsound.h"
+#include "sound/musicservice.h"
+#include "sound/sdlsound.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>

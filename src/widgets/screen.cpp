@@ -1,7 +1,7 @@
 #include "screen.h"
-#include "accessibility.h"
+#include "playercontrols.h"
 #include "clicklabel.h"
-#include "logging.h"
+#include "../system/logging.h"
 #include "picturebox.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -70,7 +70,6 @@ void Screen::prepareControls()
             if (answersClicks(w)) w->installEventFilter(this);
         }
     orderTabStops();
-    followWhatShows(this);
 }
 
 // Watches the labels until they are first shown, the buttons for their access keys, and every

@@ -1,6 +1,6 @@
 #include "sdlsound.h"
-#include "firstframe.h"
-#include "logging.h"
+#include "../widgets/firstframe.h"
+#include "../system/logging.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "recordingfile.h"
-#include "../platform/lastwords.h"
+#include "lastwords.h"
 #include <QFile>
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "narrator.h"
-#include "gametimer.h"
-#include "newslabel.h"
-#include "screen.h"
+#include "../widgets/gametimer.h"
+#include "../widgets/newslabel.h"
+#include "../widgets/screen.h"
 #include <QTimer>
 #include <algorithm>
 

@@ -16,22 +16,6 @@ namespace dusk {
 // Puts the game's reading of its screens in place of Qt's; once is enough, later calls do nothing.
 void installAccessibility();
 
-// Whether a control of a screen shows the player nothing now: decoration, a blank text, a picture
-// box without a picture, or a control wholly covered by opaque controls above it. Such a control
-// is neither read out nor visited by Tab.
-bool showsNothing(const QWidget* control);
-
-// Whether a click on the control does something: a button, or a picture or label with a handler.
-bool answersClicks(const QWidget* control);
-
-// Clicks a button, or a picture or label that answers clicks, as the player's click would.
-void clickControl(QWidget* control);
-
-// What a screen reader says for a control: its accessible name when it has one, else a button's
-// caption without the access key's '&', a label's text, a picture's description; blanks and line
-// breaks are read as single blanks.
-QString spokenText(const QWidget* control);
-
 // Keeps the screen reader told when a label or picture of this screen turns blank or shows
 // something again (the screen reader keeps what it was told of what shows).
 void followWhatShows(QWidget* screen);

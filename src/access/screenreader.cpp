@@ -1,4 +1,6 @@
 #include "screenreader.h"
+#include "accessibility.h"
+#include "../widgets/screen.h"
 #include <QAccessibleWidget>
 #include <QTimer>
 #include <QWidget>
@@ -51,6 +53,8 @@ void AccessibleAnnouncer::announce(QWidget* screen, const QString& text)
 
 ScreenReaderNarration::ScreenReaderNarration(ScreenRegistry& screens) : narrator_(screens, announcer_)
 {
+    // the screen reader is told when a text or picture of a screen turns blank or shows again
+    QObject::connect(&screens, &ScreenRegistry::loading, &narrator_, [](Screen* screen) { followWhatShows(screen); });
     QAccessible::installActivationObserver(this);
     narrator_.setListening(QAccessible::isActive());
 }

@@ -1,5 +1,5 @@
-#include "media/musicservice.h"
-#include "platform/soundoutput.h"
+#include "sound/musicservice.h"
+#include "sound/soundoutput.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // The game's generator draws exactly what it always drew: every scenario, recording and save
 // depends on the numbers a pinned seed gives.
-#include "platform/random.h"
+#include "system/random.h"
 #include <gtest/gtest.h>
 #include <random>
 

@@ -1,6 +1,6 @@
 #include "pictures.h"
-#include "../platform/logging.h"
-#include "../platform/picturebox.h"
+#include "../system/logging.h"
+#include "../widgets/picturebox.h"
 #include <QFile>
 #include <QImage>
 #include <QPainter>

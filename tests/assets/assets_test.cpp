@@ -1,11 +1,11 @@
 // Every picture, wave and piece of music the game names is really there.
-#include "media/musicservice.h"
-#include "media/pictures.h"
-#include "platform/sdlsound.h"
+#include "sound/musicservice.h"
+#include "pictures/pictures.h"
+#include "sound/sdlsound.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "platform/picturebox.h"
+#include "widgets/picturebox.h"
 #include <QApplication>
 #include <QImage>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // Picture boxes keep their drawing: a picture is drawn from its SVG once for its size, and what the
 // player sees is the same as drawing it at every paint.
-#include "media/pictures.h"
-#include "platform/picturebox.h"
+#include "pictures/pictures.h"
+#include "widgets/picturebox.h"
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
