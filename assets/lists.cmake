@@ -1,6 +1,6 @@
 # The names of the game's sound effects and pieces of music, each kept in one list
 # (sound/sounds.txt, music/pieces.txt) and read here once for the whole build: assets/sound and
-# assets/music make the files from them, src/media hands them to the game's code.
+# assets/music make the files from them, src/sound hands them to the game's code.
 #
 # A list holds one entry a line, its name first; a blank line or a # comment is passed over. A
 # name is small letters and digits, and stands once; anything else stops the configuration with
