@@ -35,7 +35,7 @@ every=$((every < 1000 ? every : 1000))
 want=$(for ((n = every; n < total; n += every)); do echo "$n"; done; echo "$total")
 got=$(sed -nE "s/^dusk-balance: ([0-9]+) of $total characters played \(([0-9]+)%\)(, .+ so far, about .+ left| in .+)\$/\1/p" "$work/one.err" | sort -n)
 [[ $got == "$want" ]] || fail "progress lines for ${got//$'\n'/ } characters, not ${want//$'\n'/ }"
-grep -qE "^dusk-balance: $total of $total characters played \(100%\) in [0-9]+ s\$" "$work/one.err" || fail "no progress line at the end"
+grep -qE "^dusk-balance: $total of $total characters played \(100%\) in [0-9]+ (s|min [0-9]+ s|h [0-9]+ min|days [0-9]+ h)\$" "$work/one.err" || fail "no progress line at the end"
 progressed=$(grep -c '^dusk-balance: ' "$work/one.err")
 [[ $(sed -n "$((progressed + 1))p" "$work/one.err") == "class "*"killed most by" ]] || fail "the summary does not follow the progress"
 [[ $(sed -n "$((progressed + 6))p" "$work/one.err") == "$total characters in "*" characters per second" ]] ||
@@ -46,7 +46,7 @@ esc=$'\e'
 tr '\r' '\n' < "$work/tty.log" | grep -a '^dusk-balance: ' > "$work/tty.progress"
 [[ $(head -n 1 "$work/tty.progress") == "dusk-balance: 0 of $total characters played (0%)${esc}[K" ]] ||
   fail "the progress on the terminal does not start at 0: $(head -n 1 "$work/tty.progress" | od -c | head -3)"
-[[ $(tail -n 1 "$work/tty.progress") =~ ^"dusk-balance: $total of $total characters played (100%) in "[0-9]+" s${esc}[K"$ ]] ||
+[[ $(tail -n 1 "$work/tty.progress") =~ ^"dusk-balance: $total of $total characters played (100%) in "[0-9]+" "(s|min [0-9]+ s|h [0-9]+ min|days [0-9]+ h)"${esc}[K"$ ]] ||
   fail "the progress on the terminal does not end with the whole run: $(tail -n 1 "$work/tty.progress" | od -c | head -3)"
 [[ $(tr -d '\r' < "$work/tty.log" | grep -ac 'characters played') == 1 ]] || fail "the progress on the terminal took more than one line"
 [[ $(tr -d '\r' < "$work/tty.log" | grep -a -A 1 "characters played (100%)" | tail -n 1) == "class "* ]] ||

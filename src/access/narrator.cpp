@@ -2,6 +2,7 @@
 #include "../widgets/gametimer.h"
 #include "../widgets/newslabel.h"
 #include "../widgets/screen.h"
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 #include <algorithm>
 
@@ -51,6 +52,11 @@ Narrator::Narrator(ScreenRegistry& screens, Announcer& out) : screens_(screens),
     connect(&screens_, &ScreenRegistry::loading, this, [this](Screen* screen) {
         if (listening_) watch(screen);
     });
+    // between the event loop's rounds: whatever an action or a tick set off has been done
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread())) {
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &Narrator::lookForUntold);
+        connect(loop, &QAbstractEventDispatcher::awake, this, &Narrator::lookForUntold);
+    }
 }
 
 void Narrator::setListening(bool on)
@@ -67,8 +73,10 @@ void Narrator::watch(Screen* screen)
 {
     Watched w;
     w.screen = screen;
-    for (NewsLabel* label : screen->findChildren<NewsLabel*>())
+    for (NewsLabel* label : screen->findChildren<NewsLabel*>()) {
         connect(label, &NewsLabel::written, this, &Narrator::written, Qt::UniqueConnection);
+        w.seen.append({label, label->text()});
+    }
     watched_.append(w);
     schedule(); // what the screen's load writes is looked at once it is done
 }
@@ -78,6 +86,29 @@ void Narrator::written(NewsLabel* label)
     if (!listening_) return;
     if (!writtenNow_.contains(label)) writtenNow_.append(label);
     schedule();
+}
+
+void Narrator::lookForUntold()
+{
+    if (!listening_) return;
+    bool found = false;
+    for (Watched& w : watched_) found = findUntold(w) || found;
+    if (found) schedule();
+}
+
+bool Narrator::findUntold(Watched& w)
+{
+    if (!w.screen) return false;
+    QList<NewsLabel*> untold;
+    for (Seen& seen : w.seen) {
+        NewsLabel* label = seen.label;
+        if (!label || label->news() == NewsLabel::News::None || label->text() == seen.text) continue;
+        seen.text = label->text();
+        if (!writtenNow_.contains(label)) untold.append(label);
+    }
+    sortInReadingOrder(untold, w.screen.data());
+    for (NewsLabel* label : untold) writtenNow_.append(label);
+    return !untold.isEmpty();
 }
 
 void Narrator::schedule()
@@ -91,6 +122,7 @@ void Narrator::flush()
 {
     pending_ = false;
     watched_.removeIf([](const Watched& w) { return w.screen.isNull(); });
+    for (Watched& w : watched_) findUntold(w); // what was written past NewsLabel::setText meanwhile
     for (Watched& w : watched_) {
         if (!w.screen->isVisible()) continue; // not shown yet (a dialog of its load is open), or closed
         const QString news = newsOf(w);

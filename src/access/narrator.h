@@ -16,6 +16,16 @@
 // load wrote into labels of news "each" is said (the merchant's answer, the result of a new
 // level), while the labels of news "change" are only noted: the screen reader reads the new
 // screen by itself.
+//
+// A label tells of each text written through NewsLabel::setText. A text written past it (through a
+// QLabel pointer, the "text" property) reaches the label all the same, but Qt 6.4 tells no one: the
+// label gets no event, and only a shown one has its window drawn again. So between the event
+// loop's rounds (as it starts one, or is about to wait for events), when what an action or a tick
+// set off has been done, and again before it speaks, the narrator looks at the news labels of the
+// screens it watches: one whose text is not the one it last saw counts as written then, after the
+// labels that told of their own writes, in reading order. QLabel drops a text that is the one it
+// shows already, so this finds only a change: the same text again is news only when written
+// through NewsLabel::setText.
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -51,14 +61,21 @@ public:
     void flush();
 
 private:
+    struct Seen {
+        QPointer<NewsLabel> label;
+        QString text; // when last looked at
+    };
     struct Watched {
         QPointer<Screen> screen;
         bool fresh = true;                       // its first news not yet looked at: note, don't say
         QMap<const NewsLabel*, QString> lastSaid; // the labels of news "change"
+        QList<Seen> seen;                         // its news labels
     };
 
     void watch(Screen* screen);
     void written(NewsLabel* label);
+    void lookForUntold();
+    bool findUntold(Watched& w);
     void schedule();
     QString newsOf(Watched& w);
 

@@ -59,10 +59,14 @@ void showStats(const Character& pc, std::initializer_list<StatLabel> labels)
     for (const StatLabel& l : labels) l.label->setText(statText(pc, l.stat));
 }
 
-StatusTexts statusTexts(const Character& pc, const QString& levelPrefix)
+void showStatusLine(const Character& pc, const QString& levelPrefix, QLabel* level, QLabel* hp, QLabel* mp, QLabel* abi,
+                    QLabel* exp)
 {
-    return {levelPrefix + QString::number(pc.plvl) + QLatin1Char(' ') + pc.pclassname, statOfMaxText(pc, Stat::Hp),
-            statOfMaxText(pc, Stat::Mp), statOfMaxText(pc, Stat::Abi), statText(pc, Stat::Exp)};
+    level->setText(levelPrefix + QString::number(pc.plvl) + QLatin1Char(' ') + pc.pclassname);
+    hp->setText(statOfMaxText(pc, Stat::Hp));
+    mp->setText(statOfMaxText(pc, Stat::Mp));
+    abi->setText(statOfMaxText(pc, Stat::Abi));
+    exp->setText(statText(pc, Stat::Exp));
 }
 
 } // namespace dusk

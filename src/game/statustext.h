@@ -23,24 +23,9 @@ struct StatLabel {
 };
 void showStats(const Character& pc, std::initializer_list<StatLabel> labels);
 
-// The status line of the towns and the road: the level after levelPrefix with the class ("Lvl: 3
-// Warrior"), hp, mp and abi beside their most, and exp.
-struct StatusTexts {
-    QString level, hp, mp, abi, exp;
-};
-StatusTexts statusTexts(const Character& pc, const QString& levelPrefix);
-
-// Writes the status line into its labels, each through its own type (a label that tells its news
-// to a listening player has a setText of its own).
-template <typename Level, typename Hp, typename Mp, typename Abi, typename Exp>
-void showStatusLine(const Character& pc, const QString& levelPrefix, Level* level, Hp* hp, Mp* mp, Abi* abi, Exp* exp)
-{
-    const StatusTexts texts = statusTexts(pc, levelPrefix);
-    level->setText(texts.level);
-    hp->setText(texts.hp);
-    mp->setText(texts.mp);
-    abi->setText(texts.abi);
-    exp->setText(texts.exp);
-}
+// Writes the status line of the towns and the road into its labels: the level after levelPrefix
+// with the class ("Lvl: 3 Warrior"), hp, mp and abi beside their most, and exp.
+void showStatusLine(const Character& pc, const QString& levelPrefix, QLabel* level, QLabel* hp, QLabel* mp, QLabel* abi,
+                    QLabel* exp);
 
 } // namespace dusk

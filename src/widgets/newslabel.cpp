@@ -15,8 +15,7 @@ QStringList NewsLabel::lines(const QString& text)
 QString NewsLabel::spoken(const QString& text) const
 {
     const QString said = lines(text).join(QLatin1Char(' '));
-    const QString form = property("spoken").toString();
-    return form.isEmpty() ? said : QString(form).replace(QLatin1String("%1"), said);
+    return spokenAs_.isEmpty() ? said : QString(spokenAs_).replace(QLatin1String("%1"), said);
 }
 
 } // namespace dusk

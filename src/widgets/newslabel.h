@@ -3,11 +3,12 @@
 // road's messages, a story, the merchant's answers. The forms declare such labels as
 // dusk::NewsLabel, and the Narrator tells the player what they show anew.
 //
-// Two dynamic properties of the form say how:
-//   news    "each" (the default): every text written is said, even the one already shown (the
-//           same blow twice is two blows); "change": only what differs from what was last said,
-//           and only the lines that differ (a distance, the hit points); "none": nothing is said
-//           (a label that is a ClickLabel for its looks alone)
+// Two properties of the form say how; uic writes each through the label's own setter, so a misspelt
+// name or kind is a compile error, not a label that silently says every text:
+//   news    <enum>dusk::NewsLabel::Each</enum> (the default): every text written is said, even the
+//           one already shown (the same blow twice is two blows); Change: only what differs from
+//           what was last said, and only the lines that differ (a distance, the hit points); None:
+//           nothing is said (a label that is a ClickLabel for its looks alone)
 //   spoken  how the text is said, "%1" standing for it, where a bare number needs words around it
 //           ("Your blow: %1")
 #include <QLabel>
@@ -16,26 +17,30 @@ namespace dusk {
 
 class NewsLabel : public QLabel {
     Q_OBJECT
+    Q_PROPERTY(News news READ news WRITE setNews)
+    Q_PROPERTY(QString spoken READ spokenAs WRITE setSpoken)
 public:
     using QLabel::QLabel;
 
-    // Hides QLabel's own: QLabel says nothing when the text written is the one it shows already,
-    // and that is news all the same. The screens write through the label's own type, as the forms
-    // declare it; a text written through a plain QLabel pointer is still seen as a change.
+    enum News { Each, Change, None };
+    Q_ENUM(News)
+    News news() const { return news_; }
+    void setNews(News news) { news_ = news; }
+
+    // The words around the text as it is said ("Your blow: %1"); empty: the text alone.
+    QString spokenAs() const { return spokenAs_; }
+    void setSpoken(const QString& form) { spokenAs_ = form; }
+
+    // Hides QLabel's own, which is not virtual: QLabel drops a text that is the one it shows
+    // already, and that is news all the same. A text written through a plain QLabel pointer (or the
+    // "text" property) reaches the label too, and the Narrator finds it there, but only when it
+    // differs from what the label showed: nothing at all happens on the same text again.
     void setText(const QString& text)
     {
         QLabel::setText(text);
         emit written(this);
     }
 
-    enum class News { Each, Change, None };
-    News news() const
-    {
-        const QString how = property("news").toString();
-        if (how == QLatin1String("change")) return News::Change;
-        if (how == QLatin1String("none")) return News::None;
-        return News::Each;
-    }
     // The text as it is said: its lines joined, with the words of "spoken" around it.
     QString spoken(const QString& text) const;
     // The lines of a text that say something, each with its blanks tidied.
@@ -43,6 +48,10 @@ public:
 
 signals:
     void written(dusk::NewsLabel* label);
+
+private:
+    News news_ = Each;
+    QString spokenAs_;
 };
 
 } // namespace dusk
