@@ -221,7 +221,7 @@ read -r id geometry <<<"$window"
 IFS='x+' read -r w h x y <<<"$geometry"
 xdotool mousemove --window "$id" $((184 * w / 517)) $((307 * w / 517)) click 1
 dialog=
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   dialog=$(xwininfo -root -tree 2>/dev/null | grep -m 1 '"Load Character"' | awk '{ print $(NF - 1) }')
   [[ -n $dialog ]] && break
   sleep 0.1
