@@ -36,6 +36,19 @@ $hint" -- "${@:1:$#-1}"
 }
 
 help=$("$game" --help)
+# every option one a line, as the manual page (docs/duskwander.6.in) lists them
+expect 0 "Usage: duskwander [OPTION]...
+Play Duskwander, a fantasy role-playing game.
+
+  --scale FACTOR  draw every screen FACTOR times larger, from 1 to 4 (such as 1.5 or 2)
+  --mute          play without any sound
+  --no-music      play the sound effects without the music
+  --record FILE   play, and write the session to FILE as a script
+  --script FILE   play the commands in FILE headless (- reads standard input)
+  --replay FILE   watch the recording or script FILE played in the window
+  --speed FACTOR  play a replay FACTOR times as fast, from 0.25 to 20 (such as 0.5 or 4)
+  -h, --help      show this help and end
+  --version       show the version and end" "" -- --help
 expect 0 "$help" "" -- -h
 expect 0 "Duskwander $version" "" -- --version
 expect 0 "$help" "" -- --help --no-such-option # read from left to right: help ends it first
@@ -44,11 +57,20 @@ refused -x "unknown option '-x'"
 refused --no-such-option --help "unknown option '--no-such-option'"
 refused --no-such-option=1 "unknown option '--no-such-option'"
 refused game.rpg "unexpected argument 'game.rpg'"
+refused -quiet "unknown option '-quiet'"
+refused --h "unknown option '--h'"
+refused --help-all "unknown option '--help-all'"
+refused -- game.rpg "unexpected argument 'game.rpg'" # -- ends the options
 refused --mute=yes "option '--mute' takes no value"
+refused --help=1 "option '--help' takes no value"
 refused --version=2 "option '--version' takes no value"
 refused --script "option '--script' needs a FILE"
 refused --record= "option '--record' needs a FILE"
 refused --scale "option '--scale' needs a FACTOR"
+refused --script "" "option '--script' needs a FILE"
+# a value is checked where it stands, before a --help after it
+refused --scale x --help "--scale takes a factor from 1 to 4, such as 1.5 or 2, not 'x'"
+expect 0 "$help" "" -- --scale 2 --help
 for factor in 0 0.5 -2 4.01 10 abc 2x nan inf 1e400 ""; do
   if [[ -z $factor ]]; then
     refused --scale= "option '--scale' needs a FACTOR"

@@ -4,6 +4,7 @@
 #include "../game/forms.h"
 #include "../game/game.h"
 #include "datafolder.h"
+#include "gamecommandline.h"
 #include "look.h"
 #include "recorder.h"
 #include "../system/recordingfile.h"
@@ -28,114 +29,23 @@
 #include <csignal>
 #include <QFileInfo>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace {
 
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
-// Every option, one a line; the man page (docs/duskwander.6) says more of each.
-constexpr const char* kHelp =
-    "Usage: duskwander [OPTION]...\n"
-    "Play Duskwander, a fantasy role-playing game.\n"
-    "\n"
-    "  --scale FACTOR  draw every screen FACTOR times larger, from 1 to 4 (such as 1.5 or 2)\n"
-    "  --mute          play without any sound\n"
-    "  --no-music      play the sound effects without the music\n"
-    "  --record FILE   play, and write the session to FILE as a script\n"
-    "  --script FILE   play the commands in FILE headless (- reads standard input)\n"
-    "  --replay FILE   watch the recording or script FILE played in the window\n"
-    "  --speed FACTOR  play a replay FACTOR times as fast, from 0.25 to 20 (such as 0.5 or 4)\n"
-    "  -h, --help      show this help and end\n"
-    "  --version       show the version and end\n";
-
-struct Options {
-    const char* script = nullptr;
-    const char* record = nullptr;
-    double scale = 0; // 0: the desktop's own scaling
-    const char* replay = nullptr;
-    std::optional<double> speed;
-    dusk::SoundChoice sound = dusk::SoundChoice::Everything;
-};
-
-// Reads the command line into options, from left to right. Returns the exit status when the
-// program ends here: 0 after --help or --version, 2 after a mistake, which is said on standard
-// error in one line with the hint to --help.
-std::optional<int> readOptions(int argc, char** argv, Options& options)
-{
-    const auto refuse = [](const std::string& why) {
-        std::fprintf(stderr, "duskwander: %s\nTry 'duskwander --help' for more information.\n", why.c_str());
-        return 2;
-    };
-    for (int k = 1; k < argc; ++k) {
-        std::string name = argv[k];
-        const char* attached = nullptr; // the VALUE of --name=VALUE
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
-            attached = argv[k] + equals + 1;
-            name.resize(equals);
-        }
-        const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "--mute" || name == "--no-music";
-        const bool valued = name == "--script" || name == "--record" || name == "--scale" || name == "--replay" || name == "--speed";
-        if (!flag && !valued)
-            return refuse(name.starts_with('-') && name != "-" ? "unknown option '" + name + "'"
-                                                              : "unexpected argument '" + name + "'");
-        if (flag && attached) return refuse("option '" + name + "' takes no value");
-        const char* given = attached ? attached : valued && k + 1 < argc ? argv[++k] : nullptr;
-        if (valued && (!given || !*given))
-            return refuse("option '" + name + "' needs " + (name == "--scale" || name == "--speed" ? "a FACTOR" : "a FILE"));
-
-        if (name == "--help" || name == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        if (name == "--version") {
-            std::puts("Duskwander " DUSK_VERSION);
-            return 0;
-        }
-        if (name == "--mute") {
-            options.sound = dusk::SoundChoice::Nothing;
-        } else if (name == "--no-music") {
-            if (options.sound == dusk::SoundChoice::Everything) options.sound = dusk::SoundChoice::EffectsOnly;
-        } else if (name == "--script") {
-            options.script = given;
-        } else if (name == "--record") {
-            options.record = given;
-        } else if (name == "--replay") {
-            options.replay = given;
-        } else if (name == "--speed") {
-            bool number = false;
-            const double factor = QByteArray(given).toDouble(&number);
-            if (!number || !(factor >= dusk::Replay::kSlowest && factor <= dusk::Replay::kFastest))
-                return refuse("--speed takes a factor from 0.25 to 20, such as 0.5 or 4, not '" + std::string(given) + "'");
-            options.speed = factor;
-        } else { // --scale
-            bool number = false;
-            const double factor = QByteArray(given).toDouble(&number);
-            if (!number || !(factor >= 1 && factor <= 4))
-                return refuse("--scale takes a factor from 1 to 4, such as 1.5 or 2, not '" + std::string(given) + "'");
-            options.scale = factor;
-        }
-    }
-    if (options.script && options.record) return refuse("--script and --record cannot be used together");
-    if (options.replay && options.script) return refuse("--replay and --script cannot be used together");
-    if (options.replay && options.record) return refuse("--replay and --record cannot be used together");
-    if (options.speed && !options.replay) return refuse("--speed is for --replay only");
-    return std::nullopt;
-}
-
 // Reads a whole script, or says why it cannot on standard error.
-bool readScript(dusk::ScriptText& script, const char* path, const char* what)
+bool readScript(dusk::ScriptText& script, const QString& path, const char* what)
 {
-    const QString problem = script.read(QString::fromLocal8Bit(path));
+    const QString problem = script.read(path);
     if (problem.isEmpty()) return true;
-    std::fprintf(stderr, "duskwander: cannot read the %s %s: %s\n", what, path, qPrintable(problem));
+    std::fprintf(stderr, "duskwander: cannot read the %s %s: %s\n", what, qPrintable(path), qPrintable(problem));
     return false;
 }
 
-int playScript(int argc, char** argv, const char* path)
+int playScript(int argc, char** argv, const QString& path)
 {
     dusk::ScriptText script;
     if (!readScript(script, path, "script")) return 2;
@@ -151,7 +61,7 @@ int playScript(int argc, char** argv, const char* path)
 // read is refused with status 2, a line of it that cannot be read with status 1, before any window
 // opens. TERM, INT and HUP close the replay as its window's close button does: the replay's folder
 // goes, and main() then ends by the signal.
-int replay(int argc, char** argv, const char* path, double speed, dusk::SoundChoice hearing, double scale)
+int replay(int argc, char** argv, const QString& path, double speed, dusk::SoundChoice hearing, double scale)
 {
     QTextStream out(stdout), err(stderr);
     dusk::ScriptText script;
@@ -226,7 +136,7 @@ public:
     }
 };
 
-int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing, double scale)
+int play(int argc, char** argv, const QString& recordTo, dusk::SoundChoice hearing, double scale)
 {
     // Qt draws every window, picture and font that much larger, the pictures being vector art
     const auto app = dusk::makeApplication(argc, argv, scale);
@@ -243,9 +153,9 @@ int play(int argc, char** argv, const char* recordTo, dusk::SoundChoice hearing,
     // a recorded session pins its seed, so that its script draws the same numbers again
     dusk::RecordingFile record;
     std::unique_ptr<dusk::SessionRecorder> recorder;
-    if (recordTo) {
-        if (const QString why = record.open(QString::fromLocal8Bit(recordTo)); !why.isEmpty()) {
-            std::fprintf(stderr, "duskwander: cannot write %s: %s\n", recordTo, qPrintable(why));
+    if (!recordTo.isEmpty()) {
+        if (const QString why = record.open(recordTo); !why.isEmpty()) {
+            std::fprintf(stderr, "duskwander: cannot write %s: %s\n", qPrintable(recordTo), qPrintable(why));
             return 2;
         }
         record.failed = [&playing](const QString& trouble) { sayRecordingTrouble(trouble, playing); };
@@ -279,15 +189,16 @@ int main(int argc, char** argv)
 {
     dusk::letWritesFailPastTheFileSizeLimit(); // a save past ulimit -f says "Not Saved" instead of ending the game
     std::signal(SIGPIPE, SIG_IGN); // a write to a pipe whose reader went fails instead of ending the game
-    Options options;
-    if (const auto status = readOptions(argc, argv, options)) return *status;
+    dusk::GameCommandLine line;
+    line.read(argc, argv); // --help, --version and a mistake end the program here
+    const dusk::GameOptions options = line.options();
     dusk::installMessageFilter(); // a script's standard error is kept for its own failures
     int qtArgc = 1; // the command line is the game's own: Qt reads none of it
-    if (options.script) {
+    if (!options.script.isEmpty()) {
         dusk::drawScreensLarger(options.scale);
         return playScript(qtArgc, argv, options.script);
     }
-    const int status = options.replay ? replay(qtArgc, argv, options.replay, options.speed.value_or(1), options.sound, options.scale)
+    const int status = !options.replay.isEmpty() ? replay(qtArgc, argv, options.replay, options.speed.value_or(1), options.sound, options.scale)
                                       : play(qtArgc, argv, options.record, options.sound, options.scale);
     if (const int signal = dusk::CloseSignals::received()) dusk::endBySignal(signal);
     return status;

@@ -135,17 +135,44 @@ ScriptSession::~ScriptSession()
     settle();
 }
 
+// Every form of the commands that are no player's action, the command first, and its handler: the
+// one list the session dispatches by, so that forms() names exactly what it runs.
+const std::vector<std::pair<const char*, ScriptSession::Handler>>& ScriptSession::commandForms()
+{
+    static const std::vector<std::pair<const char*, Handler>> all = {
+        {"seed N", &ScriptSession::seed},
+        {"draw R [R ...]", &ScriptSession::draw},
+        {"wait MS", &ScriptSession::wait},
+        {"set NAME VALUE", &ScriptSession::set},
+        {"get NAME ...", &ScriptSession::get},
+        {"show FORM.CONTROL", &ScriptSession::show},
+        {"show FORM", &ScriptSession::show},
+        {"screens", &ScriptSession::screens},
+        {"snap FORM FILE", &ScriptSession::snap},
+        {"render NAME WxH FILE", &ScriptSession::render},
+        {"sheet FILE", &ScriptSession::sheet},
+        {"sounds", &ScriptSession::sounds},
+        {"dialogs", &ScriptSession::dialogLog},
+        {"echo TEXT", &ScriptSession::echo},
+        {"pending", &ScriptSession::pending},
+    };
+    return all;
+}
+
 const QHash<QString, ScriptSession::Handler>& ScriptSession::commands()
 {
-    static const QHash<QString, Handler> all = {
-        {QStringLiteral("seed"), &ScriptSession::seed},       {QStringLiteral("draw"), &ScriptSession::draw},
-        {QStringLiteral("wait"), &ScriptSession::wait},       {QStringLiteral("set"), &ScriptSession::set},
-        {QStringLiteral("get"), &ScriptSession::get},         {QStringLiteral("echo"), &ScriptSession::echo},
-        {QStringLiteral("pending"), &ScriptSession::pending}, {QStringLiteral("show"), &ScriptSession::show},
-        {QStringLiteral("screens"), &ScriptSession::screens}, {QStringLiteral("snap"), &ScriptSession::snap},
-        {QStringLiteral("render"), &ScriptSession::render},   {QStringLiteral("sheet"), &ScriptSession::sheet},
-        {QStringLiteral("sounds"), &ScriptSession::sounds},   {QStringLiteral("dialogs"), &ScriptSession::dialogLog},
-    };
+    static const QHash<QString, Handler> all = [] {
+        QHash<QString, Handler> byName;
+        for (const auto& [form, handler] : commandForms()) byName.insert(QString::fromLatin1(form).section(QLatin1Char(' '), 0, 0), handler);
+        return byName;
+    }();
+    return all;
+}
+
+QStringList ScriptSession::forms()
+{
+    QStringList all = actionForms();
+    for (const auto& [form, handler] : commandForms()) all << QString::fromLatin1(form);
     return all;
 }
 

@@ -105,6 +105,10 @@ public:
     static qint64 waitOf(const ScriptLine& line);
     // The longest wait a line may note: a day.
     static constexpr qint64 kLongestWait = qint64(24) * 60 * 60 * 1000;
+    // Every form of a line the script mode plays, the command first ("click FORM.CONTROL", "show
+    // FORM", "input-escaped \"TEXT\""): the player's actions and the other commands, read from the
+    // lists that run and misread go by. The manual page (docs/duskwander.6.in) lists each.
+    static QStringList forms();
 
     // Where the pictures that snap, render and sheet write go (by default, where the line says).
     void placeWrittenBy(std::function<QString(const QString& path)> place) { placeWritten_ = std::move(place); }
@@ -119,6 +123,7 @@ public:
 
 private:
     using Handler = void (ScriptSession::*)(const ScriptLine&);
+    static const std::vector<std::pair<const char*, Handler>>& commandForms();
     static const QHash<QString, Handler>& commands();
 
     void settle();

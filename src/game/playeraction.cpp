@@ -167,72 +167,163 @@ QString PlayerAction::line() const
     return {};
 }
 
+namespace {
+
+// A line of an action: its command, the rest of the line as written, and the rest's words.
+struct ActionLine {
+    const QString& command;
+    const QString& rest;
+    QStringList args;
+};
+
+// Reads an action's line; nothing, with the reason in why, when it is written wrongly.
+using ActionReader = std::optional<PlayerAction> (*)(const ActionLine&, QString& why);
+
+std::optional<PlayerAction> wrong(QString& why, const QString& reason)
+{
+    why = reason;
+    return std::nullopt;
+}
+
+// click FORM.CONTROL, unhide FORM.CONTROL
+std::optional<PlayerAction> readTarget(const ActionLine& l, QString& why)
+{
+    PlayerAction a;
+    if (l.args.size() != 1 || !formAndControl(l.args[0], a.form, a.control))
+        return wrong(why, QStringLiteral("%1 needs FORM.CONTROL").arg(l.command));
+    a.kind = l.command == QLatin1String("click") ? PlayerAction::Kind::Click : PlayerAction::Kind::Unhide;
+    return a;
+}
+
+std::optional<PlayerAction> readClickAt(const ActionLine& l, QString& why)
+{
+    int x = 0, y = 0;
+    if (l.args.size() != 3) return wrong(why, QStringLiteral("clickat needs FORM X Y"));
+    if (!whole(l.args[1], x) || !whole(l.args[2], y)) return wrong(why, QStringLiteral("clickat needs X and Y in whole pixels"));
+    return PlayerAction::clickAt(l.args[0], QPoint(x, y));
+}
+
+std::optional<PlayerAction> readKey(const ActionLine& l, QString& why)
+{
+    if (l.args.size() != 2) return wrong(why, QStringLiteral("key needs FORM and the keys, such as Alt+N or Tab"));
+    const QKeySequence keys = QKeySequence::fromString(l.args[1], QKeySequence::PortableText);
+    if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) return wrong(why, QStringLiteral("%1 is not a key").arg(l.args[1]));
+    return PlayerAction::key(l.args[0], l.args[1]);
+}
+
+std::optional<PlayerAction> readClose(const ActionLine& l, QString& why)
+{
+    if (l.args.size() != 1) return wrong(why, QStringLiteral("close needs a screen"));
+    return PlayerAction::close(l.args[0]);
+}
+
+std::optional<PlayerAction> readTick(const ActionLine& l, QString& why)
+{
+    int n = 1;
+    if (l.args.size() > 1 || (l.args.size() == 1 && (!whole(l.args[0], n) || n < 0))) return wrong(why, QStringLiteral("tick takes a count"));
+    return PlayerAction::tick(n);
+}
+
+std::optional<PlayerAction> readAnswer(const ActionLine& l, QString& why)
+{
+    static const QStringList words = {QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("ok")};
+    if (l.args.size() != 1 || !words.contains(l.args[0])) return wrong(why, QStringLiteral("answer needs yes, no or ok"));
+    return PlayerAction::answer(l.args[0]);
+}
+
+std::optional<PlayerAction> readCancelDialogs(const ActionLine& l, QString& why)
+{
+    if (!l.args.isEmpty()) return wrong(why, QStringLiteral("cancel-dialogs takes nothing more"));
+    return PlayerAction::cancelDialogs();
+}
+
+// The answers to the input box and the file dialog: input... or file...
+PlayerAction::Kind textKind(const QString& command)
+{
+    return command.startsWith(QLatin1String("input")) ? PlayerAction::Kind::Input : PlayerAction::Kind::File;
+}
+
+// input TEXT, file PATH: the rest of the line exactly as written
+std::optional<PlayerAction> readText(const ActionLine& l, QString& why)
+{
+    PlayerAction a;
+    a.kind = textKind(l.command);
+    if (a.kind == PlayerAction::Kind::File && l.rest.isEmpty()) return wrong(why, QStringLiteral("file needs a path"));
+    a.text = l.rest;
+    return a;
+}
+
+// input-escaped "TEXT", file-escaped "PATH": escaped between quotes
+std::optional<PlayerAction> readEscaped(const ActionLine& l, QString& why)
+{
+    PlayerAction a;
+    a.kind = textKind(l.command);
+    const auto text = unescapedText(l.rest, &why);
+    if (!text) return std::nullopt;
+    if (a.kind == PlayerAction::Kind::File && text->isEmpty()) return wrong(why, QStringLiteral("file needs a path"));
+    a.text = *text;
+    return a;
+}
+
+// input-cancel, file-cancel
+std::optional<PlayerAction> readCancel(const ActionLine& l, QString& why)
+{
+    if (!l.args.isEmpty()) return wrong(why, QStringLiteral("%1 takes nothing more").arg(l.command));
+    PlayerAction a;
+    a.kind = textKind(l.command);
+    a.cancel = true;
+    return a;
+}
+
+// Every action's form, its command first, and how its line is read: the one list parseAction reads
+// by, so that actionForms() names exactly what it reads.
+struct ActionForm {
+    const char* form;
+    ActionReader read;
+};
+constexpr ActionForm kActionForms[] = {
+    {"click FORM.CONTROL", readTarget},
+    {"clickat FORM X Y", readClickAt},
+    {"key FORM KEYS", readKey},
+    {"close FORM", readClose},
+    {"unhide FORM.CONTROL", readTarget},
+    {"tick [N]", readTick},
+    {"answer yes|no|ok", readAnswer},
+    {"input TEXT", readText},
+    {"input-escaped \"TEXT\"", readEscaped},
+    {"input-cancel", readCancel},
+    {"file PATH", readText},
+    {"file-escaped \"PATH\"", readEscaped},
+    {"file-cancel", readCancel},
+    {"cancel-dialogs", readCancelDialogs},
+};
+
+// The command of a form: its first word.
+QLatin1String commandOf(const char* form)
+{
+    const QLatin1String whole(form);
+    const qsizetype space = whole.indexOf(QLatin1Char(' '));
+    return space < 0 ? whole : whole.left(space);
+}
+
+} // namespace
+
+QStringList actionForms()
+{
+    QStringList forms;
+    for (const ActionForm& f : kActionForms) forms << QString::fromLatin1(f.form);
+    return forms;
+}
+
 std::optional<PlayerAction> parseAction(const QString& command, const QString& rest, QString* error)
 {
-    const auto wrong = [error](const QString& why) -> std::optional<PlayerAction> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
     if (error) error->clear();
-    const QStringList args = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    PlayerAction a;
-    if (command == QLatin1String("click") || command == QLatin1String("unhide")) {
-        if (args.size() != 1 || !formAndControl(args[0], a.form, a.control)) return wrong(QStringLiteral("%1 needs FORM.CONTROL").arg(command));
-        a.kind = command == QLatin1String("click") ? PlayerAction::Kind::Click : PlayerAction::Kind::Unhide;
-        return a;
-    }
-    if (command == QLatin1String("clickat")) {
-        int x = 0, y = 0;
-        if (args.size() != 3) return wrong(QStringLiteral("clickat needs FORM X Y"));
-        if (!whole(args[1], x) || !whole(args[2], y)) return wrong(QStringLiteral("clickat needs X and Y in whole pixels"));
-        return PlayerAction::clickAt(args[0], QPoint(x, y));
-    }
-    if (command == QLatin1String("key")) {
-        if (args.size() != 2) return wrong(QStringLiteral("key needs FORM and the keys, such as Alt+N or Tab"));
-        const QKeySequence keys = QKeySequence::fromString(args[1], QKeySequence::PortableText);
-        if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) return wrong(QStringLiteral("%1 is not a key").arg(args[1]));
-        return PlayerAction::key(args[0], args[1]);
-    }
-    if (command == QLatin1String("close")) {
-        if (args.size() != 1) return wrong(QStringLiteral("close needs a screen"));
-        return PlayerAction::close(args[0]);
-    }
-    if (command == QLatin1String("tick")) {
-        int n = 1;
-        if (args.size() > 1 || (args.size() == 1 && (!whole(args[0], n) || n < 0))) return wrong(QStringLiteral("tick takes a count"));
-        return PlayerAction::tick(n);
-    }
-    if (command == QLatin1String("answer")) {
-        static const QStringList words = {QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("ok")};
-        if (args.size() != 1 || !words.contains(args[0])) return wrong(QStringLiteral("answer needs yes, no or ok"));
-        return PlayerAction::answer(args[0]);
-    }
-    if (command == QLatin1String("cancel-dialogs")) {
-        if (!args.isEmpty()) return wrong(QStringLiteral("cancel-dialogs takes nothing more"));
-        return PlayerAction::cancelDialogs();
-    }
-    // the texts of the dialogs: the rest of the line exactly as written, or escaped between quotes
-    for (const auto& [name, kind] : {std::pair(QStringLiteral("input"), PlayerAction::Kind::Input),
-                                     std::pair(QStringLiteral("file"), PlayerAction::Kind::File)}) {
-        a.kind = kind;
-        if (command == name + QStringLiteral("-cancel")) {
-            if (!args.isEmpty()) return wrong(QStringLiteral("%1 takes nothing more").arg(command));
-            a.cancel = true;
-            return a;
-        }
-        if (command == name) {
-            if (kind == PlayerAction::Kind::File && rest.isEmpty()) return wrong(QStringLiteral("file needs a path"));
-            a.text = rest;
-            return a;
-        }
-        if (command == name + kEscaped) {
-            QString why;
-            const auto text = unescapedText(rest, &why);
-            if (!text) return wrong(why);
-            if (kind == PlayerAction::Kind::File && text->isEmpty()) return wrong(QStringLiteral("file needs a path"));
-            a.text = *text;
-            return a;
-        }
+    for (const ActionForm& f : kActionForms) {
+        if (command != commandOf(f.form)) continue;
+        QString why;
+        auto action = f.read({command, rest, rest.split(QLatin1Char(' '), Qt::SkipEmptyParts)}, why);
+        if (!action && error) *error = why;
+        return action;
     }
     return std::nullopt;
 }

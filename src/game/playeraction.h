@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -87,6 +88,9 @@ private:
 // follows the command) as an action. Returns nothing when the command is no action, or when it is
 // one written wrongly; then error says what is wrong with it.
 std::optional<PlayerAction> parseAction(const QString& command, const QString& rest, QString* error);
+// Every form of an action's line that parseAction reads, the command first: "click FORM.CONTROL",
+// "tick [N]", "input-escaped \"TEXT\"".
+QStringList actionForms();
 
 // A text between double quotes with \r, \n, \t, \", \\ and \xHH escaped, as the script mode reads
 // it back; and the reverse, which fails (nothing, with the reason) on anything else.

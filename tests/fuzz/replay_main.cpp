@@ -1,24 +1,23 @@
 // Plays every file of the fuzzing corpus (and any file or folder named) through the save
 // reader's fuzz entry point, as the test suite does, and prints what became of each.
 #include "save_target.h"
-#include "common/toolcommandline.h"
+#include "system/commandline.h"
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <vector>
 
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
-    dusk::ToolCommandLine line("dusk-savereplay", QStringLiteral("Reads saves through the save reader's fuzz entry point and prints what became of each."));
-    line.parser().addPositionalArgument(QStringLiteral("FILE|FOLDER"), QStringLiteral("a save, or a folder of them"), QStringLiteral("FILE|FOLDER..."));
-    line.read(argc, argv, std::numeric_limits<qsizetype>::max());
-    if (line.positional().isEmpty()) line.refuse(QStringLiteral("a FILE or FOLDER is needed"));
+    dusk::CommandLine line("dusk-savereplay", QStringLiteral("Reads saves through the save reader's fuzz entry point and prints what became of each."));
+    line.addArgument(QStringLiteral("FILE|FOLDER"), QStringLiteral("a save, or a folder of them"), QStringLiteral("FILE|FOLDER..."), {}, true);
+    line.read(argc, argv);
+    if (line.arguments().isEmpty()) line.refuse(QStringLiteral("a FILE or FOLDER is needed"));
     std::vector<fs::path> files;
-    for (const QString& given : line.positional()) {
+    for (const QString& given : line.arguments()) {
         const fs::path p(given.toLocal8Bit().toStdString());
         std::error_code error;
         if (!fs::exists(p, error)) line.refuse(QStringLiteral("there is no file or folder '%1'").arg(given));

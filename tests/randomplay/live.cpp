@@ -28,8 +28,8 @@
 #include "../../src/widgets/playerinput.h"
 #include "../../src/system/random.h"
 #include "../../src/sound/soundoutput.h"
+#include "../../src/system/commandline.h"
 #include "report.h"
-#include "common/toolcommandline.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -591,23 +591,27 @@ int playSideBySide(int& argc, char** argv, int players, unsigned long long seed,
 int main(int argc, char** argv)
 {
     using namespace dusk;
-    ToolCommandLine line("dusk-liveplay", QStringLiteral("Plays the game at random through its real widgets, as an impatient player would."));
-    line.parser().addOptions({
-        {QStringLiteral("seed"), QStringLiteral("the seed of the player's choices (default 1)"), QStringLiteral("N")},
-        {QStringLiteral("actions"), QStringLiteral("stop after this many actions (default 5000 when no --seconds)"), QStringLiteral("N")},
-        {QStringLiteral("seconds"), QStringLiteral("stop after this many seconds"), QStringLiteral("S")},
-        {QStringLiteral("speed"), QStringLiteral("the travel timer this many times as fast as in a game (default 10)"), QStringLiteral("F")},
-        {QStringLiteral("players"), QStringLiteral("this many players side by side, each with the next seed and its share of the actions (default 1)"), QStringLiteral("N")},
-        {QStringLiteral("require-variety"), QStringLiteral("fail a run that never met a dialog, a tick or the road")},
-        {QStringLiteral("quiet"), QStringLiteral("no report of progress")},
-    });
+    CommandLine line("dusk-liveplay", QStringLiteral("Plays the game at random through its real widgets, as an impatient player would."));
+    line.add({QStringLiteral("seed"), QStringLiteral("the seed of the player's choices (default 1)"), QStringLiteral("NUMBER")},
+             CommandLine::wholeNumber(0, kAnySeed));
+    line.add({QStringLiteral("actions"), QStringLiteral("stop after this many actions (default 5000 when no --seconds)"), QStringLiteral("NUMBER")},
+             CommandLine::wholeNumber(1, randomplay::kMostActions));
+    line.add({QStringLiteral("seconds"), QStringLiteral("stop after this many seconds"), QStringLiteral("NUMBER")},
+             CommandLine::number(0, 1e6));
+    line.add({QStringLiteral("speed"), QStringLiteral("the travel timer FACTOR times as fast as in a game (default 10)"), QStringLiteral("FACTOR")},
+             CommandLine::number(0.1, 1000));
+    line.add({QStringLiteral("players"), QStringLiteral("this many players side by side, each with the next seed and its share of the actions (default 1)"),
+              QStringLiteral("NUMBER")},
+             CommandLine::wholeNumber(1, 64));
+    line.add({QStringLiteral("require-variety"), QStringLiteral("fail a run that never met a dialog, a tick or the road")});
+    line.add({QStringLiteral("quiet"), QStringLiteral("no report of progress")});
     line.read(argc, argv);
-    const unsigned long long seed = line.wholeNumber(QStringLiteral("seed"), 0, kAnySeed, 1);
-    long long actions = static_cast<long long>(line.wholeNumber(QStringLiteral("actions"), 1, randomplay::kMostActions, 0));
-    const double seconds = line.number(QStringLiteral("seconds"), 0, 1e6, 0);
-    const double speed = line.number(QStringLiteral("speed"), 0.1, 1000, 10);
+    const unsigned long long seed = line.wholeNumber(QStringLiteral("seed"), 1);
+    long long actions = static_cast<long long>(line.wholeNumber(QStringLiteral("actions"), 0));
+    const double seconds = line.number(QStringLiteral("seconds"), 0);
+    const double speed = line.number(QStringLiteral("speed"), 10);
     const bool quietRun = line.isSet(QStringLiteral("quiet")), requireVariety = line.isSet(QStringLiteral("require-variety"));
-    const int players = static_cast<int>(line.wholeNumber(QStringLiteral("players"), 1, 64, 1));
+    const int players = static_cast<int>(line.wholeNumber(QStringLiteral("players"), 1));
     if (actions <= 0 && seconds <= 0) actions = 5000;
     if (players > 1) return playSideBySide(argc, argv, players, seed, actions, seconds, speed, quietRun, requireVariety);
     randomplay::Run& run = randomplay::run();

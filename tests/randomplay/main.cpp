@@ -25,8 +25,8 @@
 #include "../../src/system/random.h"
 #include "../../src/widgets/settle.h"
 #include "../../src/sound/soundoutput.h"
+#include "../../src/system/commandline.h"
 #include "report.h"
-#include "common/toolcommandline.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -287,21 +287,22 @@ private:
 int main(int argc, char** argv)
 {
     using namespace dusk;
-    ToolCommandLine line("dusk-randomplay", QStringLiteral("Plays the game headless with random legal actions."));
-    line.parser().addOptions({
-        {QStringLiteral("seed"), QStringLiteral("the seed everything follows from (default 1)"), QStringLiteral("N")},
-        {QStringLiteral("actions"), QStringLiteral("how many actions to take (default 20000)"), QStringLiteral("N")},
-        {QStringLiteral("saves"), QStringLiteral("a folder of saves (*.rpg) the open dialogs may pick"), QStringLiteral("FOLDER")},
-        {QStringLiteral("require-all-screens"), QStringLiteral("fail a run that did not reach every screen")},
-        {QStringLiteral("quiet"), QStringLiteral("no report of progress")},
-    });
+    CommandLine line("dusk-randomplay", QStringLiteral("Plays the game headless with random legal actions."));
+    line.add({QStringLiteral("seed"), QStringLiteral("the seed everything follows from (default 1)"), QStringLiteral("NUMBER")},
+             CommandLine::wholeNumber(0, kAnySeed));
+    line.add({QStringLiteral("actions"), QStringLiteral("how many actions to take (default 20000)"), QStringLiteral("NUMBER")},
+             CommandLine::wholeNumber(1, randomplay::kMostActions));
+    line.add({QStringLiteral("saves"), QStringLiteral("a folder of saves (*.rpg) the open dialogs may pick"), QStringLiteral("FOLDER")},
+             [](const QString& said, const QString& folder) {
+                 return QFileInfo(folder).isDir() ? QString() : QStringLiteral("%1 takes a folder, and '%2' is none").arg(said, folder);
+             });
+    line.add({QStringLiteral("require-all-screens"), QStringLiteral("fail a run that did not reach every screen")});
+    line.add({QStringLiteral("quiet"), QStringLiteral("no report of progress")});
     line.read(argc, argv);
-    const unsigned long long seed = line.wholeNumber(QStringLiteral("seed"), 0, kAnySeed, 1);
-    const long long actions = static_cast<long long>(line.wholeNumber(QStringLiteral("actions"), 1, randomplay::kMostActions, 20000));
+    const unsigned long long seed = line.wholeNumber(QStringLiteral("seed"), 1);
+    const long long actions = static_cast<long long>(line.wholeNumber(QStringLiteral("actions"), 20000));
     const bool requireAll = line.isSet(QStringLiteral("require-all-screens")), quietRun = line.isSet(QStringLiteral("quiet"));
     const QString saves = line.value(QStringLiteral("saves"));
-    if (line.isSet(QStringLiteral("saves")) && !QFileInfo(saves).isDir())
-        line.refuse(QStringLiteral("--saves takes a folder, and '%1' is none").arg(saves));
     randomplay::Run& run = randomplay::run();
     run.seed = seed;
     if (!saves.isEmpty()) run.extra = " --saves '" + saves.toStdString() + "'";

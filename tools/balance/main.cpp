@@ -12,7 +12,7 @@
 #include "game/forms.h"
 #include "game/game.h"
 #include "game/playeraction.h"
-#include "common/toolcommandline.h"
+#include "system/commandline.h"
 #include "system/logging.h"
 #include "widgets/picturebox.h"
 #include "system/random.h"
@@ -192,27 +192,33 @@ void summarise(const std::vector<Job>& jobs, const QStringList& lines, double se
 int main(int argc, char** argv)
 {
     using namespace dusk::balance;
-    dusk::ToolCommandLine options("dusk-balance", QStringLiteral("Plays many characters by a sensible player's policy and tells what became of them."));
-    options.parser().addOptions({
-        {QStringLiteral("characters"), QStringLiteral("characters of each class (default 100)"), QStringLiteral("N")},
-        {QStringLiteral("seed"), QStringLiteral("the first character's seed; the others follow it (default 1)"), QStringLiteral("S")},
-        {QStringLiteral("class"), QStringLiteral("only this class: warrior, wizard, ranger or rogue"), QStringLiteral("NAME")},
-        {QStringLiteral("trips"), QStringLiteral("a character still alive stops after this many trips (default 30)"), QStringLiteral("N")},
-        {QStringLiteral("jobs"), QStringLiteral("processes playing at once (default: one a core)"), QStringLiteral("N")},
-    });
+    dusk::CommandLine options("dusk-balance", QStringLiteral("Plays many characters by a sensible player's policy and tells what became of them."));
+    // the class a name gives (in any case), or none
+    const auto classNamed = [](const QString& name) {
+        return std::find(std::begin(kClassNames), std::end(kClassNames), name.toLower().toStdString());
+    };
+    options.add({QStringLiteral("characters"), QStringLiteral("characters of each class (default 100)"), QStringLiteral("NUMBER")},
+                dusk::CommandLine::wholeNumber(1, 1000000));
+    options.add({QStringLiteral("seed"), QStringLiteral("the first character's seed; the others follow it (default 1)"), QStringLiteral("NUMBER")},
+                dusk::CommandLine::wholeNumber(0, dusk::kAnySeed));
+    options.add({QStringLiteral("class"), QStringLiteral("only this class: warrior, wizard, ranger or rogue"), QStringLiteral("NAME")},
+                [&classNamed](const QString& said, const QString& name) {
+                    return classNamed(name) != std::end(kClassNames)
+                               ? QString()
+                               : QStringLiteral("%1 takes warrior, wizard, ranger or rogue, not '%2'").arg(said, name);
+                });
+    options.add({QStringLiteral("trips"), QStringLiteral("a character still alive stops after this many trips (default 30)"), QStringLiteral("NUMBER")},
+                dusk::CommandLine::wholeNumber(1, 100000));
+    options.add({QStringLiteral("jobs"), QStringLiteral("processes playing at once (default: one a core)"), QStringLiteral("NUMBER")},
+                dusk::CommandLine::wholeNumber(1, 64));
     options.read(argc, argv);
-    const int characters = int(options.wholeNumber(QStringLiteral("characters"), 1, 1000000, 100));
-    const int trips = int(options.wholeNumber(QStringLiteral("trips"), 1, 100000, 30));
-    const int jobsWanted = int(options.wholeNumber(QStringLiteral("jobs"), 1, 64, quint64(std::max(1, QThread::idealThreadCount()))));
-    const quint64 seed = options.wholeNumber(QStringLiteral("seed"), 0, dusk::kAnySeed, 1);
+    const int characters = int(options.wholeNumber(QStringLiteral("characters"), 100));
+    const int trips = int(options.wholeNumber(QStringLiteral("trips"), 30));
+    const int jobsWanted = int(options.wholeNumber(QStringLiteral("jobs"), quint64(std::max(1, QThread::idealThreadCount()))));
+    const quint64 seed = options.wholeNumber(QStringLiteral("seed"), 1);
     QList<int> classes = {dusk::ClassCode::Warrior, dusk::ClassCode::Wizard, dusk::ClassCode::Ranger, dusk::ClassCode::Rogue};
-    if (options.isSet(QStringLiteral("class"))) {
-        const QString name = options.value(QStringLiteral("class")).toLower();
-        const auto at = std::find(std::begin(kClassNames), std::end(kClassNames), name.toStdString());
-        if (at == std::end(kClassNames))
-            options.refuse(QStringLiteral("--class takes warrior, wizard, ranger or rogue, not '%1'").arg(options.value(QStringLiteral("class"))));
-        classes = {int(at - std::begin(kClassNames)) + dusk::ClassCode::Warrior};
-    }
+    if (options.isSet(QStringLiteral("class")))
+        classes = {int(classNamed(options.value(QStringLiteral("class"))) - std::begin(kClassNames)) + dusk::ClassCode::Warrior};
 
     std::vector<Job> jobs;
     for (int pclass : classes)

@@ -18,7 +18,7 @@
 #include "sound/soundoutput.h"
 #include "sound/musicservice.h"
 #include "common/roadwalk.h"
-#include "common/toolcommandline.h"
+#include "system/commandline.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -337,27 +337,26 @@ double scriptSteps(const Options& o)
 
 int main(int argc, char** argv)
 {
-    dusk::ToolCommandLine line("dusk-bench", QStringLiteral("Measures the game's start, clicks, ticks, music and script mode against a minimal Qt program."));
-    line.parser().addOptions({
-        {QStringLiteral("game"), QStringLiteral("the game's program"), QStringLiteral("PROGRAM")},
-        {QStringLiteral("minimal"), QStringLiteral("the minimal Qt Widgets program"), QStringLiteral("PROGRAM")},
-        {QStringLiteral("runs"), QStringLiteral("starts of each program (default 15)"), QStringLiteral("N")},
-        {QStringLiteral("clicks"), QStringLiteral("clicks measured (default 2000)"), QStringLiteral("N")},
-        {QStringLiteral("ticks"), QStringLiteral("ticks of the travel timer measured (default 5000)"), QStringLiteral("N")},
-        {QStringLiteral("steps"), QStringLiteral("commands of the script mode measured (default 20000)"), QStringLiteral("N")},
-    });
-    line.read(argc, argv);
+    dusk::CommandLine line("dusk-bench", QStringLiteral("Measures the game's start, clicks, ticks, music and script mode against a minimal Qt program."));
+    line.add({QStringLiteral("game"), QStringLiteral("the game's program"), QStringLiteral("PROGRAM")});
+    line.add({QStringLiteral("minimal"), QStringLiteral("the minimal Qt Widgets program"), QStringLiteral("PROGRAM")});
     Options o;
+    const auto count = [&line](const char* name, const char* description, int least) {
+        line.add({QString::fromLatin1(name), QString::fromLatin1(description), QStringLiteral("NUMBER")},
+                 dusk::CommandLine::wholeNumber(quint64(least), 10'000'000));
+    };
+    count("runs", "starts of each program (default 15)", 1);
+    count("clicks", "clicks measured (default 2000)", 1);
+    count("ticks", "ticks of the travel timer measured (default 5000)", 1);
+    count("steps", "commands of the script mode measured (default 20000)", 100); // more than the short script's 50 commands it is measured against
+    line.read(argc, argv);
     o.game = line.value(QStringLiteral("game")).toStdString();
     o.minimal = line.value(QStringLiteral("minimal")).toStdString();
     if (o.game.empty() || o.minimal.empty()) line.refuse(QStringLiteral("--game and --minimal are needed"));
-    const auto count = [&](const char* name, int least, int fallback) {
-        return int(line.wholeNumber(QString::fromLatin1(name), quint64(least), 10'000'000, quint64(fallback)));
-    };
-    o.runs = count("runs", 1, o.runs);
-    o.clicks = count("clicks", 1, o.clicks);
-    o.ticks = count("ticks", 1, o.ticks);
-    o.steps = count("steps", 100, o.steps); // more than the short script's 50 commands it is measured against
+    o.runs = int(line.wholeNumber(QStringLiteral("runs"), quint64(o.runs)));
+    o.clicks = int(line.wholeNumber(QStringLiteral("clicks"), quint64(o.clicks)));
+    o.ticks = int(line.wholeNumber(QStringLiteral("ticks"), quint64(o.ticks)));
+    o.steps = int(line.wholeNumber(QStringLiteral("steps"), quint64(o.steps)));
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string shown = platform && *platform ? platform : (std::getenv("DISPLAY") ? "xcb" : "default");
 

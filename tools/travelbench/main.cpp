@@ -3,7 +3,7 @@
 // the next step, and arrival in a town sends him out again. Prints steps per second.
 //   dusk-travelbench [STEPS]
 #include "common/roadwalk.h"
-#include "common/toolcommandline.h"
+#include "system/commandline.h"
 #include "system/logging.h"
 #include <QApplication>
 #include <chrono>
@@ -29,10 +29,11 @@ void settle()
 
 int main(int argc, char** argv)
 {
-    dusk::ToolCommandLine line("dusk-travelbench", QStringLiteral("Walks a new Warrior along the road, headless, and prints steps per second."));
-    line.parser().addPositionalArgument(QStringLiteral("STEPS"), QStringLiteral("how many steps (default 20000)"), QStringLiteral("[STEPS]"));
-    line.read(argc, argv, 1);
-    const long steps = long(line.wholeNumberAt(0, QStringLiteral("STEPS"), 1, 1'000'000'000, 20000));
+    dusk::CommandLine line("dusk-travelbench", QStringLiteral("Walks a new Warrior along the road, headless, and prints steps per second."));
+    line.addArgument(QStringLiteral("STEPS"), QStringLiteral("how many steps (default 20000)"), QStringLiteral("[STEPS]"),
+                     dusk::CommandLine::wholeNumber(1, 1'000'000'000));
+    line.read(argc, argv);
+    const long steps = long(line.wholeNumberAt(0, 20000));
     dusk::installMessageFilter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1; // the command line is the tool's own: Qt reads none of it
