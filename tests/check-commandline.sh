@@ -241,9 +241,11 @@ for _ in $(seq 300); do
 done
 read -r id geometry <<<"$window"
 IFS='x+' read -r w h x y <<<"$geometry"
-xdotool mousemove --window "$id" $((184 * w / 517)) $((307 * w / 517)) click 1
+# a window on show may not take a click yet (a busy machine): clicked again every 5 s until the
+# dialog opens, a click on the window behind the open dialog doing nothing
 dialog=
-for _ in $(seq 600); do
+for k in $(seq 0 599); do
+  ((k % 50 == 0)) && xdotool mousemove --window "$id" $((184 * w / 517)) $((307 * w / 517)) click 1
   dialog=$(xwininfo -root -tree 2>/dev/null | grep -m 1 '"Load Character"' | awk '{ print $(NF - 1) }')
   [[ -n $dialog ]] && break
   sleep 0.1
